@@ -147,8 +147,10 @@ bool TDBControl::VersionLoad(const QString &path, const QString &pathExt)
         return true;
     VersionClear();
     lastLoadError_.clear();
-    if (path == pathExt)
-        SafeSave::RecoverInterruptedSet({QDir(path).filePath(VersionDatName), QDir(path).filePath(VersionExtName)});
+    if (path == pathExt) {
+        const QString folder = path.endsWith(u'/') ? path : path + u'/';
+        SafeSave::RecoverInterruptedSet({folder + VersionDatName, folder + VersionExtName});
+    }
     bool result = false;
     bool extLoaded = false;
     try {

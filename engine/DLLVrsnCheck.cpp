@@ -1,7 +1,6 @@
 #include "engine/DLLVrsnCheck.h"
 
 #include "engine/DLLVrsn.h"
-#include "engine/MappedFile.h"
 
 #include "core/IOLibSignal.h"
 #include "core/SafeSave.h"
@@ -270,20 +269,6 @@ bool Listed(const QByteArray &list, const QByteArray &stamp)
     return false;
 }
 
-// Whether Stamp is a line of the list, read through a mapping: every
-// opening looks, and a copy of the list would only cost fresh memory.
-bool InOrderList(const QByteArray &stamp)
-{
-    Platform::TReadOnlyFile file(OrderListPath());
-    if (!file.IsOpen() || file.Size() <= 0)
-        return false;
-    TMappedFile mapped;
-    if (mapped.Map(file.Handle(), std::size_t(file.Size())))
-        return Listed(QByteArray::fromRawData(mapped.Data(), qsizetype(mapped.Size())), stamp);
-    bool ok = false;
-    return Listed(file.ReadAll(ok), stamp);
-}
-
 void ListInOrder(const QByteArray &stamp, qint64 changed)
 {
     if (OrderListPath().isEmpty() || QDateTime::currentMSecsSinceEpoch() - changed < OrderListSettings().SettledAfter)
@@ -333,7 +318,7 @@ bool CheckWordIndex(QString &why)
             return known.value() || CheckWordIndexAfresh(why);
         // Listed: the order check that follows at the same opening finds it
         // here and does not read the list again.
-        if (InOrderList(stamp)) {
+        if (Listed(OrderList(), stamp)) {
             CheckedModules().insert(stamp, true);
             return true;
         }
@@ -356,7 +341,7 @@ bool CheckWordOrder(bool &ordered, bool &first, QString &why)
     ordered = first || known.value();
     if (!first && ordered)
         return true;
-    if (first && !stamp.isEmpty() && InOrderList(stamp)) {
+    if (first && !stamp.isEmpty() && Listed(OrderList(), stamp)) {
         CheckedModules().insert(stamp, true);
         return true;
     }

@@ -4,18 +4,38 @@
 #include "core/IOLibSignal.h"
 #include "engine/DLLCalls.h"
 
-#include <map>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace DLLVrsn {
 
 namespace {
 
-// Every record, by catalogue handle. The catalogue entry of a handle holds a
-// plain pointer to its record; the records themselves live here.
-std::map<TModuleHandle, std::unique_ptr<TMds>> &Records()
+// Every record, by catalogue handle, in the order of the handles. The
+// catalogue entry of a handle holds a plain pointer to its record; the
+// records themselves live here. A process holds a few: a sorted list serves
+// them without a tree's code.
+using TRecords = std::vector<std::pair<TModuleHandle, std::unique_ptr<TMds>>>;
+TRecords &Records()
 {
-    static std::map<TModuleHandle, std::unique_ptr<TMds>> records;
+    static TRecords records;
     return records;
+}
+
+// Where the record of Handle stands or would stand.
+TRecords::iterator PlaceOf(TModuleHandle handle)
+{
+    TRecords &records = Records();
+    return std::lower_bound(records.begin(), records.end(), handle,
+                            [](const TRecords::value_type &entry, TModuleHandle h) { return entry.first < h; });
+}
+
+TRecords::iterator FindRecord(TModuleHandle handle)
+{
+    const auto at = PlaceOf(handle);
+    return at != Records().end() && at->first == handle ? at : Records().end();
 }
 
 TBibleCtl *Catalogue() { return BibleFil::BibleCtl; }
@@ -114,22 +134,25 @@ int TryOpen(TModuleHandle handle)
 
 TMdsPtr MDSCreate(TModuleHandle handle)
 {
-    std::unique_ptr<TMds> &slot = Records()[handle];
-    if (slot)
-        CloseFilesOf(slot.get());
-    else
-        slot = std::make_unique<TMds>();
-    ResetRecord(*slot);
-    Link(handle, slot.get());
+    auto at = PlaceOf(handle);
+    TMdsPtr record = nullptr;
+    if (at != Records().end() && at->first == handle) {
+        record = at->second.get();
+        CloseFilesOf(record);
+    } else {
+        record = Records().emplace(at, handle, std::make_unique<TMds>())->second.get();
+    }
+    ResetRecord(*record);
+    Link(handle, record);
     BibleFil::MdsUseCount = [](const TMds *mds) { return qint64(mds->Mdsct); };
-    return slot.get();
+    return record;
 }
 
 void MDSDestroy(TModuleHandle handle)
 {
     if (handle == -1)
         return;
-    auto it = Records().find(handle);
+    auto it = FindRecord(handle);
     if (it != Records().end()) {
         TMdsPtr record = it->second.get();
         if (InCatalogue(handle)) {
@@ -142,7 +165,13 @@ void MDSDestroy(TModuleHandle handle)
         }
         CloseFilesOf(record);
         DLLCalls::RecordDestroyed(record);
-        Records().erase(it);
+        // Looked up again: the calls above may have changed the list. The
+        // record goes once it has left the list.
+        it = FindRecord(handle);
+        if (it != Records().end()) {
+            const std::unique_ptr<TMds> gone = std::move(it->second);
+            Records().erase(it);
+        }
     }
     MdsPtr = nullptr;
 }
@@ -153,7 +182,7 @@ TMdsPtr MDSGet(TModuleHandle handle)
         return nullptr;
     if (MdsPtr && MdsPtr->Kyv.MdsId == handle)
         return MdsPtr;
-    auto it = Records().find(handle);
+    const auto it = FindRecord(handle);
     return it == Records().end() ? nullptr : it->second.get();
 }
 
@@ -242,7 +271,7 @@ int KYVOpen(TNoteType noteType, TNotePtr notePtr, TModuleHandle handle)
 
 void KyvCls(TModuleHandle handle)
 {
-    auto it = Records().find(handle);
+    const auto it = FindRecord(handle);
     if (it == Records().end())
         return;
     MdsPtr = it->second.get();

@@ -1,8 +1,38 @@
 #include "engine/VersionExt.h"
 
+#include <limits>
+
 
 
 namespace {
+
+// A decimal number as QString::toInt reads one in base 10 (an optional sign,
+// then digits); false for anything else or a value outside int. A module's
+// lists of chapters and verses are read number by number.
+bool ParseDecimal(QStringView text, int &value)
+{
+    qsizetype at = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+'))
+        ++at;
+    if (at == text.size())
+        return false;
+    qint64 number = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        number = number * 10 + (c - u'0');
+        if (number > qint64(std::numeric_limits<int>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        number = -number;
+    if (number > std::numeric_limits<int>::max())
+        return false;
+    value = int(number);
+    return true;
+}
 
 class LineReader {
 public:
@@ -19,9 +49,8 @@ public:
     {
         const int lineNumber = next_ + 1;
         const QString text = Next(what).trimmed();
-        bool ok = false;
-        const int value = text.toInt(&ok, 10);
-        if (!ok)
+        int value = 0;
+        if (!ParseDecimal(text, value))
             throw TVersionExtError(
                 QStringLiteral("line %1 (%2) is not a number: \"%3\"").arg(lineNumber).arg(what, text).toStdString());
         return value;

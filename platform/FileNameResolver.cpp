@@ -118,7 +118,9 @@ QString ResolveFileName(const QString &Path)
 {
     if (Path.isEmpty() || Exists(Path))
         return Path;
-    const QString path = QDir::fromNativeSeparators(Path);
+    // The separator is '/' already: this file system's names are looked
+    // up as they are listed.
+    const QString &path = Path;
     // The usual case, a file missing as written in a folder that exists as
     // written: one listing of that folder, no splitting of the path.
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

@@ -66,6 +66,39 @@ TEST(VersionExt, DamagedLinesAreNamed)
     EXPECT_THROW(VersionExt::ParseLines(MinimalLines().mid(0, 5), ext, categories), TVersionExtError);
 }
 
+// A number line reads as QString::toInt reads it in base 10, sign, padding,
+// limits of int and all.
+TEST(VersionExt, NumbersReadAsTheyAlwaysWere)
+{
+    const char *values[] = {"9",  "+7", "007", " 12 ", "-0", "2147483647", "2147483648", "-2147483648",
+                            "-2147483649", "99999999999999999999", "", "+", "-", "1 2", "0x10", "--1", "1e3"};
+    for (const char *value : values) {
+        SCOPED_TRACE(value);
+        QStringList lines = MinimalLines();
+        lines[13] = QString::fromUtf8(value);
+        bool ok = false;
+        const int expected = lines[13].trimmed().toInt(&ok, 10);
+        TVersionExt ext;
+        QString categories;
+        if (ok) {
+            VersionExt::ParseLines(lines, ext, categories);
+            EXPECT_EQ(ext.BookIndex.value(0), expected);
+        } else {
+            EXPECT_THROW(VersionExt::ParseLines(lines, ext, categories), TVersionExtError);
+        }
+    }
+    QStringList lines = MinimalLines();
+    lines[13] = QString(QChar(0x0663));   // an Arabic-Indic three
+    bool ok = false;
+    lines[13].toInt(&ok, 10);
+    TVersionExt ext;
+    QString categories;
+    if (ok)
+        EXPECT_NO_THROW(VersionExt::ParseLines(lines, ext, categories));
+    else
+        EXPECT_THROW(VersionExt::ParseLines(lines, ext, categories), TVersionExtError);
+}
+
 TEST(VersionExt, LinesRoundTrip)
 {
     TVersionExt ext;
