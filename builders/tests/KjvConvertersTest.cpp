@@ -546,8 +546,6 @@ TEST_F(KjvConvertersTest, APlainNoteLinksBothReferencesThroughAutoFormat)
     Services::TextWindows.ClipAppend.Reset();
     Services::Msgs.CopyMessageToClipboard.Reset();
     Services::Msgs.ReportMessage.Reset();
-    Services::Msgs.InitializationMsgs.Reset();
-    Services::Msgs.EndMessages.Reset();
 }
 
 } // namespace
