@@ -137,20 +137,31 @@ void ResetHooks()
     Hooks().ReplaceListUS.Reset();
 }
 
+namespace {
+
+// Selects the module and empties Text for the verse. Emptied, not freed: a
+// caller reading verse after verse gives the same string each time and its
+// room is used again. A number the module does not have is a failure, never
+// text: false, with Text freed.
+bool StartVerse(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text)
+{
+    DLLCalls::SetMdsPtr(noteType, notePtr, options, VerseTxtCallSite);
+    text.truncate(0);
+    DLLNotes::ResetBuffer();
+    if (VerseChk(number))
+        return true;
+    text.clear();
+    return false;
+}
+
+} // namespace
+
 int VerseTxt(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOptions options, QString &text,
              TFormatType format, bool continued, const QList<TNotePtr> &altVersions, bool compiledOnly,
              bool stripCodes)
 {
-    DLLCalls::SetMdsPtr(noteType, notePtr, options, VerseTxtCallSite);
-    // Emptied, not freed: a caller reading verse after verse gives the same
-    // string each time and its room is used again.
-    text.truncate(0);
-    DLLNotes::ResetBuffer();
-    // A number the module does not have is a failure, never text.
-    if (!VerseChk(number)) {
-        text.clear();
+    if (!StartVerse(noteType, notePtr, number, options, text))
         return vtInvalidNumber;
-    }
     DLLInit::MarkRst();
     Getext(noteType, notePtr, number);
 
@@ -192,13 +203,8 @@ int VersePlainText(TNoteType noteType, TNotePtr notePtr, int number, TDataBaseOp
     const bool ownText = Services::NotesQueries.IsMarkupOnText.IsStandIn() &&
                          Services::LanguageDataQueries.FlagUniqueWords.IsStandIn();
     if (ownText) {
-        DLLCalls::SetMdsPtr(noteType, notePtr, options, VerseTxtCallSite);
-        text.truncate(0);
-        DLLNotes::ResetBuffer();
-        if (!VerseChk(number)) {
-            text.clear();
+        if (!StartVerse(noteType, notePtr, number, options, text))
             return vtInvalidNumber;
-        }
         const bool literal =
             !Services::SearchQueries.IsLiteral.IsStandIn() && Services::SearchQueries.IsLiteral(noteType, notePtr);
         if (!literal) {
