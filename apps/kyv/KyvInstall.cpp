@@ -156,11 +156,6 @@ void InstallServices()
     TImportNotes::Hooks().IsValidRestorePath.Set(&Restore::IsValidRestorePath);
     // The smart mouse move selects a Strong's number with its parsing code.
     SmartMse::Hooks().IsVerbParsing.Set(&Interlinear::IsVerbParsing);
-    // Its Exit brings the main window's status line up to date.
-    TImportNotes::Hooks().StatusUpDt.Set([] {
-        if (auto *form = dynamic_cast<TMdiForm *>(MdiForm))
-            form->StatusUpDt();
-    });
     // Names reserved for installation modules are refused for new note sets.
     BldNotes::CreateHooks().IsInstallModule.Set(&Setup3::IsInstallModule);
     // A renamed note set follows in the desktops and the tool-bar links.

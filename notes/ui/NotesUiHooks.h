@@ -93,6 +93,7 @@ TAnalyticalHooks &AnalyticalHooks();
 struct TImportNotesHooks {
     Services::THook<bool(const QString &Folder, const QString &Caption)> IsValidRestorePath{
         "TImportNotes.IsValidRestorePath", [](const QString &, const QString &) { return true; }};
-    // The main window's status line, brought up to date at Exit.
+    // The main window's status line, brought up to date at Exit. Test seam:
+    // the dialog test counts the update without a main window.
     Services::VoidHook StatusUpDt{"TImportNotes.StatusUpDt"};
 };

@@ -34,6 +34,7 @@
 #include "textwin/FloatExt.h"
 #include "shell/MdiFormState.h"
 #include "shell/ui/LibraryTree.h"
+#include "shell/ui/Quorvel.h"
 #include "textwin/ui/Mdicform.h"
 #include "textwin/ui/MdiCTL.h"
 #include "shell/FrameHooks.h"
@@ -184,6 +185,12 @@ void InstallUiServices()
     frame.EditorRestore.Set([] {
         BasicEditorMinimizeRestore(true);
         return IsBasicEditorActive();
+    });
+
+    // The import dialog's Exit brings the main window's status line up to date.
+    TImportNotes::Hooks().StatusUpDt.Set([] {
+        if (auto *form = dynamic_cast<TMdiForm *>(MdiForm))
+            form->StatusUpDt();
     });
 
     Customise::Hooks().SetEditorFont.Set(&BasicEditorSetFont);
