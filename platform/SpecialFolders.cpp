@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QStandardPaths>
 
@@ -29,11 +28,7 @@ QString CacheHomeFolder()
     // $XDG_CACHE_HOME when it names an absolute folder, else ~/.cache, read
     // straight from the environment: a short process needs no other folder.
     const QString folder = QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"));
-    if (folder.startsWith(QLatin1Char('/')))
-        return Clean(folder);
-    // $HOME as QDir::homePath gives it, without its look-up of the folder.
-    const QString home = QFile::decodeName(qgetenv("HOME"));
-    return Clean((home.isEmpty() ? QStringLiteral("/") : home) + QStringLiteral("/.cache"));
+    return Clean(folder.startsWith(QLatin1Char('/')) ? folder : QDir::homePath() + QStringLiteral("/.cache"));
 }
 QString FontFolder() { return Writable(QStandardPaths::FontsLocation, QDir::homePath() + "/.local/share/fonts"); }
 QString TempFolder() { return Clean(QDir::tempPath()); }

@@ -112,32 +112,6 @@ TEST(SafeSaveJournal, TheStartupSweepFinishesOrUndoesEachInterruptedSet)
     }
 }
 
-// The sweep reads a journal whatever the letter case of its name (a folder
-// copied through a file system that ignores case), and passes over a folder
-// that only bears a journal's name.
-TEST(SafeSaveJournal, AJournalIsFoundWhateverTheCaseOfItsNameAndAFolderIsNotOne)
-{
-    FileTest::FastRetries retries;
-    const QString dir = KyvTest::ScratchDir("journal-names");
-    FileTest::Make(dir, "Bible.Ctl", "old records");
-    FileTest::Make(dir, "Bible.Ext", "old texts");
-    ASSERT_TRUE(SavePairKilled(dir, [](Op op, const QString &path, int) {
-        return op == Op::Move && path.endsWith("/Bible.Ext");
-    }));
-    const QStringList journals = QDir(dir).entryList({"*" + SafeSave::kJournalSuffix}, QDir::Files | QDir::Hidden);
-    ASSERT_EQ(journals.size(), 1);
-    ASSERT_TRUE(QFile::rename(dir + '/' + journals.first(), dir + '/' + journals.first().toLower()));
-    const QString folderName = ".FileSet-1-1" + SafeSave::kJournalSuffix;
-    ASSERT_TRUE(QDir(dir).mkdir(folderName));
-
-    EXPECT_FALSE(SafeSave::NamedByJournals(dir).isEmpty());
-    EXPECT_EQ(SafeSave::RecoverFileSets(dir), 1);
-    EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ctl"), "new records");
-    EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ext"), "new texts");
-    EXPECT_EQ(Entries(dir), QStringList({folderName, "Bible.Ctl", "Bible.Ext"}));
-    EXPECT_EQ(SafeSave::RecoverFileSets(dir), 0);
-}
-
 // A journal whose run still goes on (another copy of the program, or a set of
 // this process not yet finished) is left alone, and so is every file it names.
 TEST(SafeSaveJournal, ASetStillUnderWayIsLeftAlone)

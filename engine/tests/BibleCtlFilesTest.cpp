@@ -2,6 +2,7 @@
 #include "engine/tests/CatalogueFixture.h"
 
 #include "core/Services.h"
+#include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
 #include "platform/FileApi.h"
 #include "platform/StringList.h"
@@ -470,6 +471,33 @@ TEST_F(BibleCtlFiles, AnOldFileThatCouldNotBePutBackIsPutBackByTheNextLoad)
     EXPECT_FALSE(c.FileSave(Ud()));
     Platform::FileFaults::SetHook({});
     EXPECT_EQ(Journals().size(), 1) << "the journal stays for the next load";
+    ExpectLoaded(false);
+}
+
+// The journal of a save that could not finish is read whatever the letter
+// case of its name (a folder copied through a file system that ignores case),
+// and a folder that only bears a journal's name is passed over and kept.
+TEST_F(BibleCtlFiles, TheNextLoadFindsAJournalWhateverTheCaseOfItsName)
+{
+    TBibleCtl c;
+    SaveThenChange(c);
+    using Platform::FileFaults::Op;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    bool blocked = false;
+    Platform::FileFaults::SetHook([&blocked](Op op, const QString &path) {
+        blocked = blocked || (op == Op::Move && path.contains("Bible.Ext-"));
+        return op == Op::Move && blocked ? Platform::WinError::AccessDenied : 0;
+    });
+    EXPECT_FALSE(c.FileSave(Ud()));
+    Platform::FileFaults::SetHook({});
+    const QStringList journals = Journals();
+    ASSERT_EQ(journals.size(), 1);
+    ASSERT_TRUE(QFile::rename(Ud() + journals.first(), Ud() + journals.first().toLower()));
+    const QString folderName = ".FileSet-1-1" + SafeSave::kJournalSuffix;
+    ASSERT_TRUE(QDir(Ud()).mkdir(folderName));
+
+    ExpectLoaded(false);
+    EXPECT_TRUE(QFileInfo(Ud() + folderName).isDir()) << "a folder is no journal";
     ExpectLoaded(false);
 }
 
