@@ -15,6 +15,7 @@
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNeighbourStandIns.h"
 #include "install/KYVLite.h"
+#include "install/PrivateFiles.h"
 #include "install/SetUp.h"
 #include "install/Wine.h"
 #include "platform/Launcher.h"
@@ -23,6 +24,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace Setup2 {
 
@@ -54,18 +60,24 @@ bool IsCompiledModule(const QString &folder)
 }
 
 // Moves a folder to the shared data folder under its own name; when that
-// is not possible, to the trash. Never deleted.
+// is not possible (the name is taken there, the folder cannot be written)
+// it stays where it is. A module may hold the user's own work: it is never
+// sent to the trash nor deleted.
 void MoveToShared(const QString &folder, const QString &lead)
 {
     const QString name = QFileInfo(WithoutSlash(folder)).fileName();
     const QString target = KyvTypes::SDPath + name;
-    if (!QFileInfo::exists(target) && QDir().rename(WithoutSlash(folder), target)) {
+    if (QFileInfo::exists(target)) {
+        WinSys::StartupLog(lead + QStringLiteral(" Binary module: ") + folder + QStringLiteral(" kept: ") + target +
+                           QStringLiteral(" exists."));
+        return;
+    }
+    if (::rename(QFile::encodeName(WithoutSlash(folder)).constData(), QFile::encodeName(target).constData()) == 0) {
         WinSys::StartupLog(lead + QStringLiteral(" Binary module: ") + folder + QStringLiteral(" Moved to Shared Directory."));
         return;
     }
-    const bool trashed = WinSys::SysSendToRecycleBin(WithoutSlash(folder));
-    WinSys::StartupLog(lead + QStringLiteral(" Binary module: ") + folder +
-                       (trashed ? QStringLiteral(" Moved to recycle bin.") : QStringLiteral(" *NOT* Moved to recycle bin.")));
+    WinSys::StartupLog(lead + QStringLiteral(" Binary module: ") + folder + QStringLiteral(" kept: it cannot be moved to ") +
+                       target + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral(")."));
 }
 
 void WriteRegistry(const QString &key, const QString &value) { Services::ShellQueries.IniRegistryWrite(key, value); }
@@ -81,7 +93,7 @@ bool IsRootDirectory(const QString &Path)
     return volume.isValid() && QFileInfo::exists(clean) && SameFolder(volume.rootPath(), clean);
 }
 
-bool IsValidPath(const QString &Folder)
+bool IsValidPath(const QString &Folder, bool Private)
 {
     if (Folder.size() < 5 || IsRootDirectory(Folder)) {
         IOLib::SignalContinueWarning(QStringLiteral("Setup2.IsValidPath: Directory is Root Directory: <") + Folder + u'>');
@@ -91,7 +103,7 @@ bool IsValidPath(const QString &Folder)
         IOLib::SignalContinueWarning(QStringLiteral("Setup2.IsValidPath: Directory contains invalid characters: <") + Folder + u'>');
         return false;
     }
-    if (!QDir().mkpath(Folder)) {
+    if (!(Private ? PrivateFiles::MakeFolder(Folder) : QDir().mkpath(Folder))) {
         IOLib::SignalContinueWarning(QStringLiteral("Setup2.IsValidPath: Unable to make directory: <") + Folder + u'>');
         return false;
     }
@@ -188,6 +200,30 @@ QList<TBatchFile> BatchFiles(const QString &Program, const QString &User, const 
 
 QByteArray BatchFileBytes(const TBatchFile &File) { return (File.Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
 
+QStringList SetUpPathFileNames()
+{
+    return {QStringLiteral("Go.Bat"), QStringLiteral("GoUser.Bat"), SharedPathFileName};
+}
+
+bool IsSetUpPathFile(const QString &Name, const QByteArray &Bytes)
+{
+    const QStringList names = SetUpPathFileNames();
+    const auto named = [&Name](const QString &n) { return Name.compare(n, Qt::CaseInsensitive) == 0; };
+    if (!std::any_of(names.cbegin(), names.cend(), named))
+        return false;
+    QList<QByteArray> lines = Bytes.split('\n');
+    for (QByteArray &line : lines)
+        line = line.trimmed();
+    lines.removeAll(QByteArray());
+    if (named(SharedPathFileName))
+        return lines.size() == 1;
+    // A launcher: each line changes to one folder; a user's own batch file
+    // does more.
+    return !lines.isEmpty() && std::all_of(lines.cbegin(), lines.cend(), [](const QByteArray &line) {
+        return line.startsWith("cd \"") && line.endsWith('"') && line.size() > 5;
+    });
+}
+
 QStringList ProgramFolderFiles(const QString &Program, const QString &User, const QString &Shared)
 {
     QStringList files{Program + QStringLiteral("Paths.Ini"), Program + SharedPathFileName};
@@ -262,8 +298,13 @@ void PrepareHDPathForInstallation()
     QStringList replaced{SetUp::ProgramFileName, Platform::HelpViewerName, KYVLite::ReaderProgramName};
     replaced += SetUp::ProgramModuleFileNames;
     const auto comesAgain = [&](const QString &name) {
-        return replaced.contains(name) && !beside.isEmpty() && !SameFolder(beside, program) &&
-               QFileInfo(beside + name).isFile();
+        if (beside.isEmpty() || SameFolder(beside, program))
+            return false;
+        // The uninstaller is a copy of the set's program, made again by the
+        // copy (a whole program sent to the trash at every run otherwise).
+        if (name == SetUp::UninstallerFileName)
+            return QFileInfo(beside + SetUp::ProgramFileName).isFile();
+        return replaced.contains(name) && QFileInfo(beside + name).isFile();
     };
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (name.startsWith(u'&') || !installed.contains(name) || name == SetUp::InstalledListName) {
@@ -330,7 +371,11 @@ bool ContinueInstall(const TFolders &Chosen, const std::function<bool(const QStr
     if (!CheckPrerequisites(program, true))
         return false;
     for (const QString &folder : {user, shared}) {
-        if (Chosen.User.trimmed().isEmpty() || Chosen.Shared.trimmed().isEmpty() || !IsValidPath(folder)) {
+        // The user data folder holds the user's notes, diary and books: made
+        // here, it is the user's alone, as a plain start of the program
+        // makes it.
+        if (Chosen.User.trimmed().isEmpty() || Chosen.Shared.trimmed().isEmpty() ||
+            !IsValidPath(folder, folder == user)) {
             Refuse(12, folder);
             return false;
         }

@@ -23,8 +23,9 @@ inline const QString SharedPathFileName = QStringLiteral("SDPath.Txt");
 // The path is "/" or the root of a mounted volume.
 bool IsRootDirectory(const QString &Path);
 // Absolute, at least 5 characters, not a root; the folder is made and must
-// be writable. A refusal is reported with the folder.
-bool IsValidPath(const QString &Folder);
+// be writable. A refusal is reported with the folder. Private: the folders
+// made for it are the user's alone (0700); one that exists keeps its mode.
+bool IsValidPath(const QString &Folder, bool Private = false);
 // The program file in Folder (IsProgramFile) or a disc's packed program
 // "Win32/Kyv.Ex_" must be dated after 2001-01-01. A missing file passes as a
 // program folder and fails as a disc.
@@ -47,6 +48,15 @@ QList<TBatchFile> BatchFiles(const QString &Program, const QString &User, const 
 bool MakeBatchFiles();
 // The bytes a launcher batch file holds as set-up writes it.
 QByteArray BatchFileBytes(const TBatchFile &File);
+
+// A file set-up writes at the top of a data folder that holds nothing but
+// the folders of its installation: a launcher batch file ("Go.Bat",
+// "GoUser.Bat": "cd" lines) or the shared-path file (one line). Name: the
+// file's name in the folder, any case. Another computer's or installation's
+// copy would send this one to the wrong folders, and set-up writes them anew.
+bool IsSetUpPathFile(const QString &Name, const QByteArray &Bytes);
+// The names IsSetUpPathFile takes.
+QStringList SetUpPathFileNames();
 
 // The files the folder form writes into the program folder (the path
 // configuration, the shared-path copy, the batch files), so that the

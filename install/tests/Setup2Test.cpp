@@ -4,6 +4,7 @@
 #include "install/Setup2.h"
 #include "engine/BibleFilNeighbourStandIns.h"
 #include "install/tests/SetUpFixture.h"
+#include "install/tests/SmallDisk.h"
 
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QStorageInfo>
 
 using namespace SetUpTest;
@@ -159,9 +161,60 @@ TEST_F(SetUpFixture, PreparingTheProgramFolderLeavesTheProgramTheSetReplaces)
     const QString program = KyvTypes::HDPath;
     WriteFile(program + QStringLiteral("kyv"), "old program");
     WriteFile(program + QStringLiteral("libkyvmedia.so"), "old module");
-    WriteFile(program + SetUp::InstalledListName, "kyv\r\nlibkyvmedia.so\r\n");
+    // The uninstaller is a copy of the program, made from the set again.
+    WriteFile(program + SetUp::UninstallerFileName, "old program");
+    WriteFile(program + SetUp::InstalledListName, "kyv\r\nlibkyvmedia.so\r\nKyvDel.Exe\r\n");
     Setup2::PrepareHDPathForInstallation();
     EXPECT_EQ(KyvTest::ReadAll(program + QStringLiteral("kyv")), "old program") << "left for the copy to replace";
+    EXPECT_EQ(KyvTest::ReadAll(program + SetUp::UninstallerFileName), "old program") << "left for the copy to replace";
     if (QFileInfo::exists(program + QStringLiteral("libkyvmedia.so")))
         EXPECT_EQ(KyvTest::ReadAll(program + QStringLiteral("libkyvmedia.so")), "old module");
+}
+
+// A set-up run again finds the user's own compiled module in the user data
+// folder: it moves to the shared folder when it can, and otherwise stays
+// where it is with everything in it (never to the trash).
+TEST_F(SetUpFixture, AUsersModuleMovesToTheSharedFolderOrStaysButIsNeverTrashed)
+{
+    const struct Case {
+        const char *what;
+        bool sharedWritable, nameTaken, moved;
+    } cases[] = {
+        {"a shared folder that may be written", true, false, true},
+        {"a shared folder only the system may write", false, false, false},
+        {"a module of that name in the shared folder", true, true, false},
+    };
+    // A shared folder that cannot be written: for a user, one of the
+    // system's; for the administrator, who may write every folder, one on a
+    // file system mounted read-only.
+    const bool administrator = ::geteuid() == 0;
+    const QString readOnly = Made(QStringLiteral("ReadOnly/"));
+    if (administrator && !SmallDisk::OnSmallDisk(readOnly, 64 * 1024, true))
+        return;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root_ + QStringLiteral("Run")).removeRecursively();
+        KyvTypes::HDPath = Made(QStringLiteral("Run/Program/"));
+        KyvTypes::SDPath = !c.sharedWritable && administrator ? readOnly : Made(QStringLiteral("Run/Shared/"));
+        KyvTypes::UDPath = Made(QStringLiteral("Run/User/"));
+        const QString mine = KyvTypes::UDPath + QStringLiteral("MYMOD/");
+        const QMap<QString, QByteArray> files{{QStringLiteral("Text.Dat"), "my text"},
+                                              {QStringLiteral("Xref.Dat"), "my references"},
+                                              {QStringLiteral("MyNote.txt"), "the user's own note"}};
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            WriteFile(mine + it.key(), it.value());
+        if (c.nameTaken)
+            WriteFile(KyvTypes::SDPath + QStringLiteral("MYMOD/Text.Dat"), "another module");
+        if (!c.sharedWritable && !administrator)
+            QFile::setPermissions(KyvTypes::SDPath, QFile::ReadOwner | QFile::ExeOwner);
+        Setup2::PrepareUDPathForInstallation();
+        if (!administrator)
+            QFile::setPermissions(KyvTypes::SDPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString where = c.moved ? KyvTypes::SDPath + QStringLiteral("MYMOD/") : mine;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            EXPECT_EQ(KyvTest::ReadAll(where + it.key()), it.value()) << (where + it.key()).toStdString();
+        EXPECT_EQ(QFileInfo::exists(mine), !c.moved);
+        if (c.nameTaken)
+            EXPECT_EQ(KyvTest::ReadAll(KyvTypes::SDPath + QStringLiteral("MYMOD/Text.Dat")), "another module");
+    }
 }

@@ -16,6 +16,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
 
 using namespace SetUpTest;
 
@@ -160,6 +163,10 @@ TEST_F(SetUpFixture, DamagedInstallArchiveReportsAndReturns)
 // real copy form install a set of real archives into scratch folders.
 TEST_F(SetUpFixture, WholeInstallationThroughTheFolderAndCopyForms)
 {
+    // The usual umask: what set-up makes for the user's data alone must
+    // not depend on a strict one.
+    const mode_t savedUmask = ::umask(022);
+    const auto umaskBack = qScopeGuard([savedUmask] { ::umask(savedUmask); });
     WriteInstallSet();
     const QString staging = Made(QStringLiteral("Staging/"));
     auto archive = [&](const QString &name, const QMap<QString, QByteArray> &files) {
@@ -235,6 +242,16 @@ TEST_F(SetUpFixture, WholeInstallationThroughTheFolderAndCopyForms)
     EXPECT_EQ(WinSys::MakePath(Paths::GetUserPath(QString())), user_);
     EXPECT_EQ(KyvTest::ReadAll(shared + Setup2::SharedPathFileName), (shared + QStringLiteral("\r\n")).toUtf8());
     EXPECT_TRUE(QFileInfo(user_ + QStringLiteral("Go.Bat")).isFile());
+    // The user data folder set-up made (and the one above it) is the user's
+    // alone, as a plain start of the program makes it; the shared folder is
+    // for every account.
+    const auto mode = [](const QString &path) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(user_), 0700);
+    EXPECT_EQ(mode(root_ + QStringLiteral("Data")), 0700);
+    EXPECT_EQ(mode(shared), 0755);
     EXPECT_TRUE(WinSys::RegistryRead(QStringLiteral("UninstallString")).startsWith(program_ + QStringLiteral("KyvDel.Exe \"")));
     // And it was started to complete the installation.
     ASSERT_FALSE(launches_.isEmpty());
