@@ -38,7 +38,8 @@ int Archive(const QStringList &args)
     }
     const QString module = Folder(args[0]);
     const QFileInfo archive(args[1]);
-    QDir().mkpath(archive.absolutePath());
+    // The archive's folder, when missing, is made by the writer, as a
+    // backup's: for the user's account alone.
     TDBControl version;
     const QString title = version.VersionLoad(module, module) ? version.ModuleTitle() : archive.fileName();
     QString error;

@@ -10,6 +10,7 @@
 #include "core/WinSysLog.h"
 #include "engine/Crush.h"
 #include "install/InstallServices.h"
+#include "install/PrivateFiles.h"
 #include "core/IOLibDrives.h"
 #include "install/RestoreArchive.h"
 
@@ -49,6 +50,9 @@ void TBackupArchive::ArcInit()
     volumes_.clear();
     disk_no = 0;
     entries_ = 0;
+    // A folder made for backups is the user's alone; one that exists keeps
+    // its mode. A folder that cannot be made fails the first volume's open.
+    PrivateFiles::MakeFolder(nts_path);
     // What killed runs of this archive left: a set whose journal lies here
     // is finished or undone, and volumes still being written are removed.
     SafeSave::RecoverFileSets(QDir::cleanPath(nts_path));
@@ -117,8 +121,8 @@ bool TBackupArchive::ArcOpen()
     const QString temp = StagedVolumeName(disk_no);
     temporaries_.append(temp);
     volume_ = std::make_unique<QFile>(temp);
-    if (!volume_->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return ArcError(QStringLiteral("TBackup.ArcOpen"));
+    if (!volume_->open(QIODevice::WriteOnly | QIODevice::Truncate, PrivateFiles::kFileMode))
+        return ArcError(QStringLiteral("TBackup.ArcOpen (") + volume_->errorString() + u')');
     if (WriteTitle && disk_no == 1)
         return ArcTitle();
     return true;
@@ -369,8 +373,12 @@ bool TBackupArchive::ArcEnd()
     // a failure or a kill at any step leaves the older set whole or the new
     // one, never a mixture.
     SafeSave::TFileSet set(QDir::cleanPath(nts_path));
-    for (int k = 0; k < disk_no; ++k)
+    for (int k = 0; k < disk_no; ++k) {
+        // A new volume takes the mode of the one it replaces: never wider
+        // than the user's own.
+        PrivateFiles::KeepToOwner(finals[k]);
         set.Add(temporaries_[k], finals[k]);
+    }
     for (const QString &older : OlderVolumes(finals))
         set.Add(QString(), older);
     if (!set.Commit()) {

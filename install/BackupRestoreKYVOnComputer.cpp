@@ -1,6 +1,5 @@
 #include "install/BackupRestoreKYVOnComputer.h"
 
-#include "core/IOLibFolders.h"
 #include "core/KyvTypes.h"
 #include "core/SafeSave.h"
 #include "core/WinSysNames.h"
@@ -8,6 +7,9 @@
 #include "core/WinSysLog.h"
 #include "core/SafeSaveJournal.h"
 #include "install/ArcTypes.h"
+#include "install/PrivateFiles.h"
+#include "install/Setup2.h"
+#include "platform/FileApi.h"
 #include "platform/Dialogs.h"
 #include "platform/FindFiles.h"
 
@@ -15,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
@@ -357,21 +360,31 @@ struct TRestoreSet {
     }
 };
 
+// Makes the staging folder of the user (User) or the shared data folder; a
+// data folder that is missing is made as it would be at its first use.
+bool MakeStaging(TStaging &staging, bool user, QString &error, QString &cause)
+{
+    staging.Root = WithSlash(user ? KyvTypes::UDPath : KyvTypes::SDPath);
+    const QString folder = SafeSave::TempNameBeside(staging.Root + StagingBaseName);
+    const bool made = (user ? PrivateFiles::MakeFolder(staging.Root, &cause)
+                            : PrivateFiles::MakeFolders(staging.Root, 0777, &cause)) &&
+                      PrivateFiles::MakeFolder(folder, &cause);
+    if (!made) {
+        error = folder + QStringLiteral(": the folder for the restored files cannot be made (") + cause + u')';
+        return false;
+    }
+    staging.Folder = WithSlash(folder);
+    return true;
+}
+
 // The staged place of Record and the entry that the set replaces for it:
 // the file itself, or the topmost of its folders that does not exist yet
 // (moved in whole, so that an undone restore leaves no new folder behind).
 bool StagedPlace(TRestoreSet &restore, const TRecord &record, QString &staged, QString &error)
 {
     TStaging &staging = restore.StagingFor(record.Header.StoredName);
-    staging.Root = WithSlash(record.Header.StoredName.startsWith(u'-') ? KyvTypes::UDPath : KyvTypes::SDPath);
-    if (staging.Folder.isEmpty()) {
-        const QString folder = SafeSave::TempNameBeside(staging.Root + StagingBaseName);
-        if (!QDir().mkpath(folder)) {
-            error = folder + QStringLiteral(": the folder for the restored files cannot be made");
-            return false;
-        }
-        staging.Folder = WithSlash(folder);
-    }
+    if (QString cause; staging.Folder.isEmpty() && !MakeStaging(staging, record.Header.StoredName.startsWith(u'-'), error, cause))
+        return false;
     const QString relative = record.Target.mid(staging.Root.size());
     staged = staging.Folder + relative;
     restore.Staged.append(staged);
@@ -384,8 +397,8 @@ bool StagedPlace(TRestoreSet &restore, const TRecord &record, QString &staged, Q
         restore.Added.insert(staging.Root + entry);
         restore.Set.Add(staging.Folder + entry, staging.Root + entry);
     }
-    if (!IOLib::MakeDir4File(staged)) {
-        error = record.Target + QStringLiteral(": its folder cannot be made");
+    if (QString cause; !PrivateFiles::MakeFolders(QFileInfo(staged).path(), 0777, &cause)) {
+        error = record.Target + QStringLiteral(": its folder cannot be made (") + cause + u')';
         return false;
     }
     return true;
@@ -418,6 +431,87 @@ bool StageFile(QFile &backup, const TRecord &record, QByteArray &buffer, TRestor
         error = record.Target + QStringLiteral(" could not be written") +
                 (cause.isEmpty() ? QString() : QStringLiteral(" (") + cause + u')');
     return ok;
+}
+
+// Set-up's launchers and shared-path file at the top of a data folder name
+// the installation's folders: restored into another installation they would
+// lead it into the old one's. Set-up writes them anew, so they are neither
+// backed up nor restored. Larger files are not set-up's.
+constexpr qint64 kPathFileLimit = 4096;
+
+// A record of set-up's launchers or shared-path file at the top of a data
+// folder: it names the folders of the installation the backup was made in.
+bool IsSetUpPathRecord(QFile &backup, const TRecord &record)
+{
+    const QString rest = record.Header.StoredName.mid(1);
+    const QStringList names = Setup2::SetUpPathFileNames();
+    if (rest.contains(u'\\') || record.Header.Size > kPathFileLimit ||
+        std::none_of(names.cbegin(), names.cend(), [&](const QString &n) { return rest.compare(n, Qt::CaseInsensitive) == 0; }))
+        return false;
+    QByteArray bytes(record.Header.Size, '\0');
+    return backup.seek(record.DataAt) && ReadExactly(backup, bytes.data(), bytes.size()) &&
+           Setup2::IsSetUpPathFile(rest, bytes);
+}
+
+// "KJV (12 files), Notes.Map": the shared records left out, by their first
+// folder.
+QString SharedOutline(const QList<TRecord> &records, const QList<int> &left)
+{
+    QMap<QString, int> tops;
+    QStringList order;
+    for (int i : left) {
+        const QString top = records[i].Header.StoredName.mid(1).section(u'\\', 0, 0);
+        const bool folder = records[i].Header.StoredName.mid(1).contains(u'\\');
+        const QString key = folder ? top + u'/' : top;
+        if (!tops.contains(key))
+            order << key;
+        ++tops[key];
+    }
+    QStringList parts;
+    for (const QString &key : std::as_const(order))
+        parts << (key.endsWith(u'/') ? key.chopped(1) + QStringLiteral(" (") + QString::number(tops[key]) +
+                                           (tops[key] == 1 ? QStringLiteral(" file)") : QStringLiteral(" files)"))
+                                     : key);
+    return parts.join(QStringLiteral(", "));
+}
+
+// The records the restore writes, in order. Set-up's path files of the
+// installation the backup was made in stay out; so do the shared data
+// folder's records when that folder cannot be written (a program started
+// without set-up keeps its shared folder where only the system may write),
+// as long as the user's own records can be restored. Skipped: what stayed
+// out and why; Error: why nothing can be restored.
+QList<int> RecordsToRestore(QFile &backup, const QList<TRecord> &records, TRestoreSet &restore, QStringList &skipped,
+                            QString &error)
+{
+    QList<int> user, shared;
+    QStringList pathFiles;
+    for (int i = 0; i < records.size(); ++i) {
+        if (IsSetUpPathRecord(backup, records[i]))
+            pathFiles << records[i].Header.StoredName.mid(1) + (records[i].Header.StoredName.startsWith(u'-')
+                                                                    ? QStringLiteral(" (user data folder)")
+                                                                    : QStringLiteral(" (shared data folder)"));
+        else
+            (records[i].Header.StoredName.startsWith(u'-') ? user : shared).append(i);
+    }
+    if (!pathFiles.isEmpty())
+        skipped << QStringLiteral("set-up's files that name the folders of the installation the backup was made in; "
+                                  "set-up writes this installation's own: ") +
+                       pathFiles.join(QStringLiteral(", "));
+    QString sharedError, cause;
+    if (!shared.isEmpty() && !MakeStaging(restore.Shared, false, sharedError, cause)) {
+        if (user.isEmpty()) {
+            error = sharedError;
+            return {};
+        }
+        skipped << QString::number(shared.size()) + QStringLiteral(" files of the shared data folder <") +
+                       KyvTypes::SDPath + QStringLiteral(">, ") + SharedOutline(records, shared) +
+                       QStringLiteral(": that folder cannot be written (") + cause + u')';
+        shared.clear();
+    }
+    QList<int> chosen = user + shared;
+    std::sort(chosen.begin(), chosen.end());
+    return chosen;
 }
 
 // The staging folders of restores whose run has ended, in Folder; one that a
@@ -461,6 +555,16 @@ bool IsServerSecret(const QString &path)
            path.compare(WithSlash(KyvTypes::UDPath) + QStringLiteral("Server.Secret"), Qt::CaseInsensitive) == 0;
 }
 
+// A file of set-up's at the top of Folder.
+bool IsSetUpPathFileIn(const QString &folder, const QString &path)
+{
+    const QFileInfo info(path);
+    if (QDir::cleanPath(info.path()) != QDir::cleanPath(folder) || info.size() > kPathFileLimit)
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && Setup2::IsSetUpPathFile(info.fileName(), file.readAll());
+}
+
 void AddTree(const QString &folder, QStringList &files)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -469,7 +573,7 @@ void AddTree(const QString &folder, QStringList &files)
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!IsBackupFile(it.fileName()) && !IsServerSecret(path))
+        if (!IsBackupFile(it.fileName()) && !IsServerSecret(path) && !IsSetUpPathFileIn(folder, path))
             found.append(path);
     }
     std::sort(found.begin(), found.end());
@@ -574,15 +678,19 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
     TRunResult result;
     const QStringList files = ListFiles(userDataOnly);
     result.File = GetBackupPathAndFilename(folder, now);
+    if (QString cause; !PrivateFiles::MakeFolder(WinSys::ExtractFilePath(result.File), &cause))
+        return Failed(result, WinSys::ExtractFilePath(result.File) + QStringLiteral(" cannot be made (") + cause + u')');
     // A backup killed halfway left its temporary file (of the size of the
     // whole installation) beside its target.
     SafeSave::RemoveDeadRunTemps(WinSys::ExtractFilePath(result.File), BackupBaseName, false);
     const QString temp = SafeSave::TempNameBeside(result.File);
     QFile backup(temp);
     // Unbuffered, as a restored file: a full disk fails the write that meets
-    // it, with the system's reason.
-    if (!backup.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return Failed(result, QStringLiteral("Backup Open Error <") + result.File + u'>');
+    // it, with the system's reason. The backup holds the user's notes and
+    // settings: only the user's account may read it.
+    if (!backup.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, PrivateFiles::kFileMode))
+        return Failed(result, QStringLiteral("Backup Open Error <") + result.File + QStringLiteral("> (") +
+                                  backup.errorString() + u')');
     QByteArray count;
     PutInt(count, quint32(files.size()));
     QString error;
@@ -614,6 +722,8 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
         ok = false;
         error = result.File + QStringLiteral(" could not be written to the disk");
     }
+    if (ok)
+        PrivateFiles::KeepToOwner(WinSys::ResolveFileName(result.File));
     if (ok && !SafeSave::SwapIntoPlace(temp, result.File)) {
         ok = false;
         error = result.File + QStringLiteral(" could not be put in place");
@@ -657,7 +767,7 @@ TRunResult RestoreTarget(const QString &file, const TProgress &progress, const T
     result.File = file;
     QFile backup(file);
     if (!backup.open(QIODevice::ReadOnly))
-        return Failed(result, file + QStringLiteral(" cannot be opened"));
+        return Failed(result, file + QStringLiteral(" cannot be opened (") + backup.errorString() + u')');
     QList<TRecord> records;
     QString error;
     if (!ReadRecords(backup, records, error))
@@ -677,10 +787,13 @@ TRunResult RestoreTarget(const QString &file, const TProgress &progress, const T
         result.Files = 0;
         return Failed(result, file + QStringLiteral(": ") + why);
     };
-    for (int i = 0; i < records.size(); ++i) {
-        if (!Report(progress, i, int(records.size())))
+    const QList<int> chosen = RecordsToRestore(backup, records, restore, result.Skipped, error);
+    if (!error.isEmpty())
+        return stop(error);
+    for (int i = 0; i < chosen.size(); ++i) {
+        if (!Report(progress, i, int(chosen.size())))
             return stop(QStringLiteral("restore cancelled"));
-        if (!StageFile(backup, records[i], buffer, restore, error))
+        if (!StageFile(backup, records[chosen[i]], buffer, restore, error))
             return stop(error);
     }
     // The commit mark must never reach the disk before the bytes it commits
@@ -693,14 +806,20 @@ TRunResult RestoreTarget(const QString &file, const TProgress &progress, const T
         if (QString failed; !SafeSave::FlushWritten(written, failed))
             return stop(failed + QStringLiteral(" could not be written to the disk"));
     }
-    if (!restore.Set.Commit())
-        return stop(QStringLiteral("the restored files could not be put in place; the installation is as it was"));
+    if (!restore.Set.Commit()) {
+        const QString cause = Platform::SystemErrorText(Platform::GetLastError());
+        return stop(QStringLiteral("the restored files could not be put in place") +
+                    (cause.isEmpty() ? QString() : QStringLiteral(" (") + cause + u')') +
+                    QStringLiteral("; the installation is as it was"));
+    }
     if (!restore.Set.Finish())
         WinSys::StartupLog(QStringLiteral("Restore Valdrune: the replaced files could not all be removed; "
                                           "the next start does"));
     restore.RemoveStaging();
-    result.Files = int(records.size());
-    Report(progress, int(records.size()), int(records.size()));
+    result.Files = int(chosen.size());
+    Report(progress, int(chosen.size()), int(chosen.size()));
+    for (const QString &skipped : std::as_const(result.Skipped))
+        WinSys::StartupLog(QStringLiteral("Restore Valdrune: not restored: ") + skipped);
     result.Ok = true;
     return result;
 }

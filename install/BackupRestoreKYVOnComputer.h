@@ -71,12 +71,17 @@ struct TRunResult {
     QString File;  // the backup file written or read
     QString Error; // the path and cause of a failure
     int Files = 0; // files written or restored
+    // A restore that succeeded: the records it left out and why, one line
+    // each (the user is told).
+    QStringList Skipped;
 };
 
 // Every file to back up, full paths in ordinal order: the user data folder's,
 // then (unless UserDataOnly) the shared data folder's; backup files kept
-// there ("ValdruneComputerBackup*.KYV" and their temporary files) and the
-// request server's "Server.Secret" are left out.
+// there ("ValdruneComputerBackup*.KYV" and their temporary files), the
+// request server's "Server.Secret" and set-up's files that name this
+// installation's folders (Setup2::IsSetUpPathFile, at the top of a data
+// folder) are left out.
 QStringList ListFiles(bool userDataOnly);
 // Writes the files into a new backup file in Folder (or the file Folder
 // names). A failure leaves no backup file and names the file that failed.
@@ -84,7 +89,10 @@ TRunResult BackupTarget(const QString &folder, bool userDataOnly, const TProgres
                         const QDateTime &now = QDateTime::currentDateTime());
 // Checks the whole of File first, then writes its files back in place; a
 // run that stops partway (cancelled, or a file that cannot be written)
-// leaves the data folders as they were.
+// leaves the data folders as they were, and its error names the system's
+// reason. Set-up's files that name the old installation's folders are not
+// restored; nor are the shared data folder's files when that folder cannot
+// be written, as long as the user's own can be: Skipped says so.
 // Asked for a backup without a checksum record (an older release's, or one
 // cut short): true to restore it unchecked.
 using TAcceptUnchecked = std::function<bool(const QString &file)>;

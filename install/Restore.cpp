@@ -33,6 +33,7 @@
 #include "install/RestoreModuleFiles.h"
 #include "install/StagedSwap.h"
 #include "install/UserBackup.h"
+#include "platform/FileApi.h"
 #include "platform/FileNameResolver.h"
 #include "platform/StringList.h"
 
@@ -40,7 +41,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace {
+
+// " (" + the system's reason for the last failed call + ")", or nothing
+// when it gives none.
+QString SystemCause()
+{
+    const QString text = Platform::SystemErrorText(Platform::GetLastError());
+    return text.isEmpty() ? QString() : QStringLiteral(" (") + text + u')';
+}
 
 bool SameText(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -446,7 +459,8 @@ bool TRestore::MakeFoldersFor(const QString &target, QStringList &made)
     for (QString folder = QFileInfo(target).path(); !QFileInfo(folder).exists(); folder = QFileInfo(folder).path())
         missing.prepend(folder);
     for (const QString &folder : std::as_const(missing)) {
-        if (!QDir().mkdir(folder))
+        // errno says why for the caller's message.
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
             return false;
         made.append(folder);
     }
@@ -605,9 +619,14 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
             QStringList stagedFolders;
             file.Temp = SafeSave::TempNameBeside(file.Staged.isEmpty() ? file.Target : file.Staged);
             out.setFileName(file.Temp);
-            if (!MakeFoldersFor(file.Temp, file.Staged.isEmpty() ? made : stagedFolders) ||
-                !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return fail(Msgs::ErrorUnableToRestoreBackup, file.Target);
+            if (!MakeFoldersFor(file.Temp, file.Staged.isEmpty() ? made : stagedFolders))
+                return fail(Msgs::ErrorUnableToRestoreBackup,
+                            QStringLiteral("Archive ") + file_path + QStringLiteral(": the folder of ") + file.Target +
+                                QStringLiteral(" cannot be made (") + QString::fromLocal8Bit(std::strerror(errno)) + u')');
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return fail(Msgs::ErrorUnableToRestoreBackup, QStringLiteral("Archive ") + file_path + QStringLiteral(": ") +
+                                                                  file.Target + QStringLiteral(" cannot be written (") +
+                                                                  out.errorString() + u')');
             pending.append(file);
         }
         const bool read = reader.ArcCreate(required ? TRestoreArchive::TSink([&out](const char *data, qint64 count) {
@@ -615,10 +634,15 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
         })
                                                     : TRestoreArchive::TSink());
         if (required) {
-            const bool closed = out.flush();
+            // A write the disk cannot take (a full disk) is the target's
+            // fault, not the archive's: it is named with the system's reason.
+            const bool closed = out.flush() && out.error() == QFileDevice::NoError;
+            const QString cause = out.errorString();
             out.close();
             if (!closed)
-                return fail(Msgs::ErrorUnableToRestoreBackup, file.Target);
+                return fail(Msgs::ErrorUnableToRestoreBackup, QStringLiteral("Archive ") + file_path + QStringLiteral(": ") +
+                                                                  file.Target + QStringLiteral(" could not be written (") +
+                                                                  cause + u')');
             WinSys::SetFileDateTime(file.Temp, quint32(entry.ADateTime));
         }
         if (!read)
@@ -740,7 +764,7 @@ bool TRestore::Commit(QList<TPending> &pending)
             if (exists && existing != file.Target)
                 QFile::remove(StagedOf(existing));
             if (source != file.Staged && !SafeSave::SwapIntoPlace(source, file.Staged))
-                return fail(QStringLiteral("cannot write ") + file.Staged);
+                return fail(QStringLiteral("cannot write ") + file.Staged + SystemCause());
             for (const QString &other : file.Replaces)
                 QFile::remove(StagedOf(other));
         } else {
@@ -771,14 +795,15 @@ bool TRestore::Commit(QList<TPending> &pending)
     for (const auto &[source, target] : std::as_const(singles))
         swap_->Add(source, target);
     if (!swap_->Swap()) {
+        const QString cause = SystemCause();
         swap_.reset();
         for (const auto &single : std::as_const(singles))
             QFile::remove(single.first);
         CloseError = true;
         Msgs::MessageBox(QStringLiteral("Unable to restore file ") + restored.value(0) + QStringLiteral(" File in use."),
                          MDialog::mtError, {MDialog::mbOK}, QStringLiteral("Restore"));
-        LastError = QStringLiteral("Archive ") + file_path + QStringLiteral(": the module could not be put in place; ") +
-                    QStringLiteral("the module in place is kept");
+        LastError = QStringLiteral("Archive ") + file_path + QStringLiteral(": the module could not be put in place") +
+                    cause + QStringLiteral("; the module in place is kept");
         return false;
     }
     Restored += restored;

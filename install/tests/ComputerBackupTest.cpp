@@ -2,12 +2,14 @@
 // data folders, and damaged files that must be refused before anything is
 // written.
 #include "InstallFixture.h"
+#include "SmallDisk.h"
 
 #include "core/tests/MessageFileFixture.h"
 
 #include "core/WinSysFiles.h"
 #include "core/NeighbourServices.h"
 #include "install/BackupRestoreKYVOnComputer.h"
+#include "install/Setup2.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
 #include "shell/Configur.h"
 
@@ -21,15 +23,18 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 using namespace BackupRestoreKYVOnComputer;
 using namespace ArchiveTest;
+using namespace SmallDisk;
 
 namespace {
 
@@ -88,63 +93,6 @@ protected:
 };
 
 const QDateTime May9 = QDateTime(QDate(2024, 5, 9), QTime(14, 30));
-
-// A small file system of its own at Folder, for the running test only: the
-// test runs again in a mount namespace of its own (unshare: as root, or where
-// the system gives unprivileged users namespaces) with a tmpfs of Size bytes
-// mounted there, and the namespace with its mount ends with that run. In the
-// run inside, this gives true and the test goes on; in the first run it gives
-// false once the inner run has ended, whose result is the test's, or skips the
-// test saying why when no namespace or mount can be made.
-bool OnSmallDisk(const QString &folder, int size)
-{
-    static const char *const kReport = "KYV_SMALL_DISK_REPORT";
-    const QByteArray report = qgetenv(kReport);
-    if (!report.isEmpty()) {
-        const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0755";
-        const bool mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                                     options.constData()) == 0;
-        const QByteArray why = mounted ? QByteArray() : QByteArray("mounting a tmpfs failed: ") + std::strerror(errno);
-        KyvTest::WriteAll(QString::fromLocal8Bit(report), mounted ? QByteArray("mounted") : "skip: " + why);
-        if (!mounted)
-            ADD_FAILURE() << why.constData();
-        return mounted;
-    }
-    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString reportFile = QDir::cleanPath(folder) + QStringLiteral(".report");
-    QFile::remove(reportFile);
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kReport, reportFile);
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QStringLiteral("unshare"),
-                {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                 QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    if (!inner.waitForStarted()) {
-        [&] { GTEST_SKIP() << "unshare did not start (" << inner.errorString().toStdString() << ")"; }();
-        return false;
-    }
-    inner.waitForFinished(300000);
-    const QByteArray output = inner.readAll();
-    const QByteArray said = KyvTest::ReadAll(reportFile);
-    if (said.isEmpty() && output.contains("[ RUN      ]")) {
-        ADD_FAILURE() << "the run in a namespace of its own said nothing:\n" << output.constData();
-        return false;
-    }
-    if (said.isEmpty() || said.startsWith("skip: ")) {
-        const QByteArray why = said.isEmpty() ? output.trimmed().split('\n').last() : said.mid(6);
-        [&] { GTEST_SKIP() << "no file system of its own for the test (" << why.constData() << ")"; }();
-        return false;
-    }
-    EXPECT_EQ(inner.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(inner.exitCode(), 0) << output.constData();
-    return false;
-}
-
-// The system's words for a full disk.
-const QString DiskFull = QString::fromLocal8Bit(std::strerror(ENOSPC));
 
 } // namespace
 
@@ -695,4 +643,233 @@ TEST_F(ComputerBackupTest, TheFormWritesAndRestoresAndExitStopsARestore)
     Configur::IniRegistryWrite(QStringLiteral("LoadDefaultDesktop"), QStringLiteral("1"));
     EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
     Configur::KeepRestoredSettings(false);
+}
+
+namespace {
+
+// The user's umask of most systems for the test, put back after it.
+struct TUmask022 {
+    mode_t saved = ::umask(022);
+    ~TUmask022() { ::umask(saved); }
+};
+
+int ModeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+// Backups hold the user's notes, diary, books and settings: under the usual
+// umask each backup file is the user's alone, and so is each folder the
+// program makes for backups, while a folder the user chose keeps its mode
+// and a replaced file never keeps a wider one.
+TEST_F(ComputerBackupTest, BackupsAndTheFoldersMadeForThemAreTheUsersAlone)
+{
+    const TUmask022 umask;
+    Put(KyvTypes::UDPath + "User.Ini", "[Configure]\r\n", May9);
+    Put(KyvTypes::UDPath + "Diary/Diary.Txt", "a private day", May9);
+    Put(source_ + "MYMOD/Text.Dat", "compiled text");
+    Put(source_ + "MYMOD/MyNote.txt", "the user's note");
+
+    // Back Up Valdrune as the user runs it, into a folder that does not exist
+    // yet (nor its parent).
+    const QString made = root_ + "/Documents/Valdrune Backups/";
+    {
+        TBackupRestoreTargetDirectory form(true);
+        form.TargetDirectory()->setEditText(made);
+        form.CmdOKClick();
+        ASSERT_TRUE(form.Succeeded()) << Shown().join(" | ").toStdString();
+    }
+    const QStringList written = FilesIn(made);
+    ASSERT_EQ(written.size(), 1);
+    // Back Up Modules into a new folder: the module archive's writer.
+    const QString modules = root_ + "/Module Backups/";
+    QString error;
+    ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "MYMOD/", modules, "MYMOD", "My module", ArcTypes::bcOn, &error))
+        << error.toStdString();
+    // Into a folder the user made and opened: it stays as the user made it.
+    ASSERT_TRUE(QFile::setPermissions(target_, QFile::permissions(target_) | QFileDevice::ReadOther |
+                                                    QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    const int chosen = ModeOf(target_);
+    const TRunResult intoChosen = BackupTarget(target_, false, {}, May9);
+    ASSERT_TRUE(intoChosen.Ok) << intoChosen.Error.toStdString();
+
+    const struct Row {
+        const char *what;
+        QString path;
+        int mode;
+    } rows[] = {
+        {"the whole-installation backup", made + written.first(), 0600},
+        {"the folder made for it", made, 0700},
+        {"the folder made above it", root_ + "/Documents", 0700},
+        {"the module archive", modules + "MYMOD.801", 0600},
+        {"the folder made for module archives", modules, 0700},
+        {"a backup into a chosen folder", intoChosen.File, 0600},
+        {"the chosen folder", target_, chosen},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(ModeOf(row.path), row.mode) << row.what << " " << row.path.toStdString();
+    EXPECT_EQ(chosen & 0055, 0055);
+
+    // A backup that replaces one of the same name: a private one stays
+    // private, and one an older release left readable by all becomes private.
+    const struct Replaced {
+        const char *what;
+        int before;
+    } replaced[] = {{"a private backup", 0600}, {"a backup readable by all", 0644}};
+    for (const Replaced &r : replaced) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(::chmod(QFile::encodeName(intoChosen.File).constData(), mode_t(r.before)), 0);
+        ASSERT_TRUE(BackupTarget(intoChosen.File, false, {}, May9).Ok);
+        EXPECT_EQ(ModeOf(intoChosen.File), 0600);
+        ASSERT_EQ(::chmod(QFile::encodeName(modules + "MYMOD.801").constData(), mode_t(r.before)), 0);
+        ASSERT_TRUE(BackupArchive::ArchiveFolder(source_ + "MYMOD/", modules, "MYMOD", "My module", ArcTypes::bcOn, &error))
+            << error.toStdString();
+        EXPECT_EQ(ModeOf(modules + "MYMOD.801"), 0600);
+    }
+}
+
+namespace {
+
+// A backup file as the program writes it (records, then the checksum
+// record) holding Files (stored name -> bytes), all dated May 9.
+QByteArray BackupBytes(const QList<std::pair<QString, QByteArray>> &files)
+{
+    const auto put = [](quint32 n) { return QByteArray(reinterpret_cast<const char *>(&n), 4); };
+    const auto crc = [](const QByteArray &b) {
+        return quint32(::crc32(0, reinterpret_cast<const Bytef *>(b.constData()), uInt(b.size())));
+    };
+    QByteArray bytes = put(quint32(files.size()));
+    QByteArray checksums = QByteArray("KYVCRC01") + put(quint32(files.size()));
+    for (const auto &[name, data] : files) {
+        TFileHeader header;
+        header.StoredName = name;
+        header.Size = qint32(data.size());
+        header.DateTime = 0x73C058A9;
+        const QByteArray record = EncodeFileHeader(header) + data;
+        bytes += record;
+        checksums += put(crc(record));
+    }
+    checksums += put(crc(checksums));
+    return bytes + checksums;
+}
+
+// What set-up wrote into the data folders of an installation whose folders
+// were Program, User and Shared: its launchers and shared-path files, by
+// stored name.
+QList<std::pair<QString, QByteArray>> SetUpPathRecords(const QString &program, const QString &user, const QString &shared)
+{
+    QList<std::pair<QString, QByteArray>> records;
+    for (const Setup2::TBatchFile &file : Setup2::BatchFiles(program, user, shared)) {
+        if (file.Path.startsWith(user))
+            records.append({u'-' + file.Path.mid(user.size()), Setup2::BatchFileBytes(file)});
+        else if (file.Path.startsWith(shared))
+            records.append({u'+' + file.Path.mid(shared.size()), Setup2::BatchFileBytes(file)});
+    }
+    records.append({"-SDPath.Txt", (shared + "\r\n").toUtf8()});
+    records.append({"+SDPath.Txt", (shared + "\r\n").toUtf8()});
+    return records;
+}
+
+} // namespace
+
+// Set-up's launchers and shared-path files name this installation's folders:
+// a backup leaves them out (a user's own file of such a name, or one deeper
+// in the folder, goes in as any other).
+TEST_F(ComputerBackupTest, SetUpsPathFilesAreNotBackedUp)
+{
+    const QString user = KyvTypes::UDPath, shared = KyvTypes::SDPath;
+    for (const auto &[name, bytes] : SetUpPathRecords(KyvTypes::HDPath, user, shared))
+        Put((name.startsWith(u'-') ? user : shared) + name.mid(1), bytes, May9);
+    Put(user + "User.Ini", "[Configure]\r\n", May9);
+    Put(user + "Notes/Go.Bat", "cd \"/home/me/notes\"\r\n", May9);
+    Put(shared + "GOUSER.BAT", "echo a batch file of the user's own\r\ncd \"/home/me\"\r\n", May9);
+    EXPECT_EQ(ListFiles(false), (QStringList{user + "Notes/Go.Bat", user + "User.Ini", shared + "GOUSER.BAT"}));
+    const TRunResult run = BackupTarget(target_, false, {}, May9);
+    ASSERT_TRUE(run.Ok) << run.Error.toStdString();
+    EXPECT_EQ(run.Files, 3);
+    EXPECT_FALSE(KyvTest::ReadAll(run.File).contains(QByteArray("S\0D\0P\0a\0t\0h\0", 12)));
+}
+
+// A backup an earlier release wrote holds set-up's path files of the old
+// installation. Restored into a profile whose shared folder cannot be written
+// (kyv started without set-up: the shared folder where only the system may
+// write), the user's records come back, the old paths stay out, and the user
+// is told what was not restored and why. Shared records that are data stay
+// out with the folder's reason; a backup of shared records alone fails,
+// naming that reason.
+TEST_F(ComputerBackupTest, ARestoreWithoutAWritableSharedFolderBringsTheUsersRecordsBack)
+{
+    // The folder that holds the shared folder cannot be written: for a user,
+    // one of the system's; for the administrator, who may write every
+    // folder, a file system mounted read-only.
+    const QString system = Made("/System/");
+    const bool administrator = ::geteuid() == 0;
+    if (administrator && !OnSmallDisk(system, 64 * 1024, true))
+        return;
+    const QString denied = QString::fromLocal8Bit(std::strerror(administrator ? EROFS : EACCES));
+    QList<std::pair<QString, QByteArray>> records =
+        SetUpPathRecords("/home/old/.local/lib/Valdrune/", "/home/old/.local/share/Valdrune/", "/home/old/Shared/");
+    records.append(std::pair<QString, QByteArray>{"-User.Ini", "[Configure]\r\nUserLanguage=Eng\r\n"});
+    records.append(std::pair<QString, QByteArray>{"-Notes00\\Notes.Map", "map of the user's notes"});
+    const QString pathsOnly = target_ + "ValdruneComputerBackup-paths.KYV";
+    Put(pathsOnly, BackupBytes(records));
+    records.append(std::pair<QString, QByteArray>{"+KJV\\Text.Dat", "compiled text"});
+    records.append(std::pair<QString, QByteArray>{"+KJV\\Xref.Dat", "cross references"});
+    const QString withModule = target_ + "ValdruneComputerBackup-module.KYV";
+    Put(withModule, BackupBytes(records));
+    const QString sharedOnly = target_ + "ValdruneComputerBackup-shared.KYV";
+    Put(sharedOnly, BackupBytes({{"+KJV\\Text.Dat", "compiled text"}}));
+
+    // A fresh profile: no user data folder yet, the shared folder in a
+    // folder the user may not write.
+    KyvTypes::UDPath = root_ + "/Fresh/Valdrune/";
+    KyvTypes::SDPath = system + "Valdrune/";
+    if (!administrator)
+        ASSERT_TRUE(QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto unlock = qScopeGuard(
+        [&] { QFile::setPermissions(system, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+
+    const TRunResult paths = RestoreTarget(pathsOnly);
+    ASSERT_TRUE(paths.Ok) << paths.Error.toStdString();
+    EXPECT_EQ(paths.Files, 2);
+    EXPECT_TRUE(Tree(KyvTypes::UDPath) == (QMap<QString, QByteArray>{{"User.Ini", "[Configure]\r\nUserLanguage=Eng\r\n"},
+                                                                      {"Notes00/Notes.Map", "map of the user's notes"}}))
+        << Tree(KyvTypes::UDPath).keys().join(' ').toStdString();
+    ASSERT_EQ(paths.Skipped.size(), 1);
+    for (const char *name : {"Go.Bat (user data folder)", "SDPath.Txt (user data folder)", "GoUser.Bat (shared data folder)",
+                             "Go.Bat (shared data folder)", "SDPath.Txt (shared data folder)"})
+        EXPECT_TRUE(paths.Skipped.first().contains(name)) << paths.Skipped.first().toStdString();
+
+    QDir(KyvTypes::UDPath).removeRecursively();
+    const TRunResult module = RestoreTarget(withModule);
+    ASSERT_TRUE(module.Ok) << module.Error.toStdString();
+    EXPECT_EQ(module.Files, 2);
+    EXPECT_EQ(Tree(KyvTypes::UDPath).keys(), (QStringList{"Notes00/Notes.Map", "User.Ini"}));
+    ASSERT_EQ(module.Skipped.size(), 2);
+    EXPECT_EQ(module.Skipped.last(), "2 files of the shared data folder <" + KyvTypes::SDPath +
+                                         ">, KJV (2 files): that folder cannot be written (" + denied + ")");
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::SDPath));
+
+    const TRunResult shared = RestoreTarget(sharedOnly);
+    EXPECT_FALSE(shared.Ok);
+    EXPECT_TRUE(shared.Error.contains("cannot be made (" + denied + ")")) << shared.Error.toStdString();
+
+    // As the user meets it: the form's box says what stayed out and why.
+    QDir(KyvTypes::UDPath).removeRecursively();
+    {
+        TBackupRestoreTargetDirectory form(false);
+        form.TargetDirectory()->setEditText(withModule);
+        form.CmdOKClick();
+        EXPECT_TRUE(form.Succeeded());
+    }
+    KyvTypes::ReconfigureOnShutDown = false;
+    Configur::KeepRestoredSettings(false);
+    ASSERT_FALSE(Shown().isEmpty());
+    EXPECT_TRUE(Shown().last().contains("Not restored:")) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().contains("cannot be written (" + denied + ")")) << Shown().last().toStdString();
+    EXPECT_TRUE(Shown().last().contains("closes now")) << Shown().last().toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(KyvTypes::UDPath + "User.Ini"), "[Configure]\r\nUserLanguage=Eng\r\n");
 }

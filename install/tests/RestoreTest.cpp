@@ -1,6 +1,7 @@
 // Restoring archives: where files go, when they replace what is there, and
 // that a damaged or hostile archive leaves everything as it was.
 #include "InstallFixture.h"
+#include "SmallDisk.h"
 #include "install/AddCD.h"
 #include "install/InstallServices.h"
 #include "engine/BibleFilNeighbourStandIns.h"
@@ -554,4 +555,24 @@ TEST(RestoreRules, TheDiscScanFollowsTheUsersSetting)
     }
     Services::ShellQueries.IniRegistryRead.Reset();
     EXPECT_TRUE(BibleFilNeighbourStandIns::ScanForKyvCD()) << "without the settings, the disc is scanned";
+}
+
+// A module restored onto a full disk names the file it could not write and
+// the system's reason, as the whole-installation restore does, and leaves
+// the shared folder as it was.
+TEST_F(RestoreTest, AFullDiskIsNamedWithItsCause)
+{
+    const QString disk = Made("/Disk");
+    if (!SmallDisk::OnSmallDisk(disk, 64 * 1024))
+        return;
+    Archive("ZM", Module("ZM", "A module too large for the disk",
+                         {{"Copyrite.Dat", Noise(200'000, 7)}, {"Text.Dat", Noise(50'000, 8)}}));
+    KyvTypes::SDPath = disk + "/Shared/";
+    ASSERT_TRUE(QDir().mkpath(KyvTypes::SDPath));
+    TRestore restore;
+    EXPECT_FALSE(restore.ArcRestore(archives_ + "ZM.801"));
+    EXPECT_TRUE(restore.LastError.contains(KyvTypes::SDPath + "ZM/")) << restore.LastError.toStdString();
+    EXPECT_TRUE(restore.LastError.contains("could not be written (" + SmallDisk::DiskFull + ")"))
+        << restore.LastError.toStdString();
+    EXPECT_TRUE(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }

@@ -16,6 +16,7 @@
 #include "core/ui/KeyRtnsUi.h"
 #include "engine/DLLCalls.h"
 #include "install/BackupRestoreKYVOnComputer.h"
+#include "install/PrivateFiles.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -39,7 +40,10 @@ TBackupRestoreTargetDirectory::TBackupRestoreTargetDirectory(bool backup, QWidge
     const QStringList lines = Msgs::FormMessageLines(Msgs::FormBackupRestore);
     setWindowTitle(Msgs::FormMessageLine(lines, backup ? 1 : 2, backup ? QStringLiteral("Back Up Valdrune")
                                                                         : QStringLiteral("Restore Valdrune")));
-    TargetDirectoryLab_ = new QLabel(Msgs::FormMessageLine(lines, 3, QStringLiteral("Backup Folder")), this);
+    // A backup goes into a folder; a restore reads one backup file.
+    TargetDirectoryLab_ = new QLabel(backup ? Msgs::FormMessageLine(lines, 3, QStringLiteral("Backup Folder"))
+                                            : Msgs::FormMessageLine(lines, 5, QStringLiteral("Backup File")),
+                                     this);
     TargetDirectory_ = new QComboBox(this);
     TargetDirectory_->setEditable(true);
     TargetDirectory_->setMinimumWidth(420);
@@ -134,8 +138,10 @@ void TBackupRestoreTargetDirectory::CmdOKClick()
     if (BackupFlg) {
         const bool named = text.contains(QLatin1String("ValdruneComputerBackup"), Qt::CaseInsensitive);
         const QString folder = named ? QFileInfo(text).absolutePath() : text;
-        if (!QDir().mkpath(folder)) {
-            Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder);
+        // A folder made for the backups is the user's alone (one chosen
+        // that exists keeps its mode).
+        if (QString cause; !PrivateFiles::MakeFolder(folder, &cause)) {
+            Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder + QStringLiteral(" (") + cause + u')');
             return;
         }
         // The windows open now are what the user backs up, not the desktop
@@ -179,10 +185,15 @@ void TBackupRestoreTargetDirectory::CmdOKClick()
     Configur::KeepRestoredSettings();
     if (MdiForm)
         MdiForm->EnvLoaded = false;
-    Msgs::MessageBox(QStringLiteral("The installation was restored from <") + run.File +
-                         QStringLiteral(">. Valdrune closes now: start it again to work with the restored settings, "
-                                        "desktops and bookmarks."),
-                     MDialog::mtInformation, {MDialog::mbOK}, caption);
+    QString restored = QStringLiteral("The installation was restored from <") + run.File + QStringLiteral(">.");
+    if (!run.Skipped.isEmpty())
+        restored += QStringLiteral("\n\nNot restored:\n- ") + run.Skipped.join(QStringLiteral("\n- ")) + QStringLiteral("\n\n");
+    else
+        restored += u' ';
+    restored += QStringLiteral("Valdrune closes now: start it again to work with the restored settings, desktops and "
+                               "bookmarks.");
+    Msgs::MessageBox(restored, run.Skipped.isEmpty() ? MDialog::mtInformation : MDialog::mtWarning, {MDialog::mbOK},
+                     caption);
     Shutdown::ForceReconfigureAndShutDown();
     accept();
 }
