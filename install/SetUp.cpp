@@ -17,6 +17,8 @@
 #include "core/WinSysRegistry.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNeighbourStandIns.h"
+#include "install/PrivateFiles.h"
+#include "install/Setup2.h"
 #include "install/Wine.h"
 #include "platform/FindFiles.h"
 #include "platform/Launcher.h"
@@ -89,15 +91,65 @@ QString FileDateText(const QString &path)
     return QFileInfo(path).lastModified().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
 }
 
+// The program's start saves its settings before set-up knows any user data
+// folder, as "User.Ini" in the set's folder. A file this run made there is
+// no one's: it goes (set-up saves the settings into the user data folder
+// when it ends). One from before this run is left as it is.
+bool MadeByThisRun(const QFileInfo &file) { return file.lastModified().toMSecsSinceEpoch() >= g_processStartMs - 1000; }
+
+void RemoveSettingsThisRunLeftIn(const QString &setup)
+{
+    const QFileInfo userIni(setup + QStringLiteral("User.Ini"));
+    if (userIni.isFile() && MadeByThisRun(userIni) && QFile::remove(userIni.absoluteFilePath()))
+        WinSys::StartupLog(QStringLiteral("SetUp: removed the settings the start left in the install set <") +
+                           userIni.absoluteFilePath() + u'>');
+}
+
 void RunInstalled(const QString &program, const QStringList &arguments, const QString &lead)
 {
     const bool started = Platform::RunProgram(program, arguments, true);
     WinSys::StartupLog(lead + QStringLiteral(", Status=") + Log01(started));
 }
 
+// The folders on the way to Folder that do not exist, outermost first.
+QStringList MissingFolders(const QString &folder)
+{
+    QStringList missing;
+    for (QString path = QDir::cleanPath(folder); !path.isEmpty() && !QFileInfo::exists(path);
+         path = QFileInfo(path).path()) {
+        missing.prepend(path);
+        if (path == QFileInfo(path).path())
+            break;
+    }
+    return missing;
+}
+
+const QString MadeFoldersValue = QStringLiteral("MadeFolders");
+
+// Adds Made to the record of folders set-up made; a folder an earlier run
+// recorded stays recorded while it exists (a later run finds it there and
+// did not make it, but the first run did).
+void RecordMadeFolders(const QStringList &made)
+{
+    QStringList folders;
+    for (const QString &folder : MadeFolders() + made)
+        if (QFileInfo(folder).isDir() && !folders.contains(folder))
+            folders << folder;
+    WinSys::RegistryWrite(MadeFoldersValue, folders.join(u'|'), WinSys::ukCurrentUser);
+}
+
 } // namespace
 
 TSetUpState &State() { return g_state; }
+
+QStringList MadeFolders()
+{
+    QStringList folders;
+    for (const QString &folder : WinSys::RegistryRead(MadeFoldersValue).split(u'|', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(folder))
+            folders << QDir::cleanPath(folder);
+    return folders;
+}
 
 void ResetState() { g_state = TSetUpState(); }
 
@@ -299,7 +351,7 @@ QStringList SetupDelLines()
         if (IsInsideName(name))
             AddIfFile(lines, setup + name);
     const QFileInfo userIni(setup + QStringLiteral("User.Ini"));
-    if (userIni.isFile() && userIni.lastModified().toMSecsSinceEpoch() >= g_processStartMs - 1000)
+    if (userIni.isFile() && MadeByThisRun(userIni))
         AddIfFile(lines, userIni.absoluteFilePath());
     return lines;
 }
@@ -322,6 +374,9 @@ void CreateGroup()
     const QString group = WinSys::WindowsProgramLinkDirectory() + InstallText(14);
     if (!QDir(group).removeRecursively() && QFileInfo::exists(group))
         WinSys::StartupLog(QStringLiteral("Program Group Not Deleted: ") + group);
+    // The group itself goes with its launchers; the folders above it that
+    // set-up makes go only when the uninstaller finds them empty.
+    QStringList madeFolders = MissingFolders(QFileInfo(QDir::cleanPath(group)).path());
     const bool groupMade = QDir().mkpath(group);
     if (!groupMade) {
         WinSys::StartupLog(QStringLiteral("Program Group Not Created for: ") + group);
@@ -355,6 +410,8 @@ void CreateGroup()
                                desktopLink + u')');
         const QString desktopFile = ShellLnk::LauncherFileName(desktopLink);
         WinSys::FileDelete(desktopFile, false);
+        if (!WinSys::WindowsDeskTopDirectoryAllUsers().isEmpty())
+            madeFolders += MissingFolders(WinSys::WindowsDeskTopDirectoryAllUsers());
         const bool copied = made && !WinSys::WindowsDeskTopDirectoryAllUsers().isEmpty() &&
                             QDir().mkpath(WinSys::WindowsDeskTopDirectoryAllUsers()) &&
                             QFile::copy(ShellLnk::LauncherFileName(programLink), desktopFile);
@@ -363,6 +420,7 @@ void CreateGroup()
         WinSys::StartupLog((copied ? QStringLiteral("Desktop Shortcut created for: ") : QStringLiteral("Desktop Shortcut not created for: ")) +
                            name + QStringLiteral(" StartMenu: ") + programLink + QStringLiteral(" Desktop: ") + desktopLink);
     }
+    RecordMadeFolders(madeFolders);
     // Desktops re-read their launcher folders on their own.
     WinSys::StartupLog(QStringLiteral("Setup.CreateGroup Screen Icons Refreshed"));
 }
@@ -418,9 +476,14 @@ bool DoSetup()
         return false;
     KyvTypes::Opt.SetScalingFactor(100);
     KyvTypes::SetDefaultFonts(uint32_t(-1));
-    WinSys::FileDelete(setup + QStringLiteral("Startup.Log"), false);
-    WinSys::SetStartupLogPath(setup);
-    WinSys::StartupLogClear();
+    // An install set may be read-only or shared by several users: set-up
+    // writes nothing of one user's into it. Its log goes to the user data
+    // folder the installed program will log in (the default one until the
+    // folder form says otherwise), after what that folder's log holds.
+    const QString logFolder = Setup2::DefaultFolders().User;
+    PrivateFiles::MakeFolder(logFolder);
+    WinSys::SetStartupLogPath(logFolder);
+    RemoveSettingsThisRunLeftIn(setup);
     QDir::setCurrent(WinSys::WindowsTempDirectory());
     const QString running = WinSys::MakePath(BibleFilNeighbourStandIns::StartupPath()) + BibleFilNeighbourStandIns::ProgramFileName();
     WinSys::StartupLog(QStringLiteral("Starting Installation for ") + Title() + u' ' + KyvTypes::ProgramVersion + QStringLiteral(" (") +

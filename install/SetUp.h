@@ -86,6 +86,11 @@ bool CheckFreeSpace(const QString &Path, qint64 NeededKB);
 // replaced by a blank and the drive letter.
 QString FreeSpaceMessage(const QString &Path, qint64 ShortfallKB);
 void CreateGroup();
+// The folders outside the program folder that set-up made for its launchers
+// (the program group's parent, the desktop folder), outermost first, as
+// recorded for the uninstaller: it removes each that is left empty, never
+// one that was there before.
+QStringList MadeFolders();
 bool IsFileReadWriteAccessRights(const QString &FileName);
 // The developer work folder ([Registry] "DeveloperWorkFolder" of User.Ini)
 // is set and exists.

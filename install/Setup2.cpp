@@ -386,6 +386,12 @@ bool ContinueInstall(const TFolders &Chosen, const std::function<bool(const QStr
     KyvTypes::HDPath = program;
     KyvTypes::UDPath = user;
     KyvTypes::SDPath = shared;
+    // Set-up's log goes on in the chosen user data folder, where the
+    // installed program logs.
+    if (!SameFolder(WinSys::ExtractFilePath(WinSys::GetStartupLogPath()), user)) {
+        WinSys::StartupLog(QStringLiteral("Setup2.CmdOK the log goes on in <") + user + QStringLiteral("Startup.Log>"));
+        WinSys::SetStartupLogPath(user);
+    }
     WinSys::FileDelete(program + QStringLiteral("Startup.Log"), false);
     WinSys::FileDelete(user + QStringLiteral("PPCError.Log"), false);
     TBibleCtl::DeleteBibleCtlFiles(program);

@@ -159,6 +159,19 @@ void RemoveLaunchers(const QString &program, TRemoval &removal)
         RemoveFile(desktopLink, removal);
 }
 
+// The folders set-up made for the launchers (such as ~/Desktop), deepest
+// first, each only when it is left empty; nothing outside the home folder
+// and never the home folder itself.
+void RemoveMadeFolders(TRemoval &removal)
+{
+    QStringList folders = SetUp::MadeFolders();
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.count(u'/') > b.count(u'/'); });
+    const QString home = QDir::cleanPath(QDir::homePath());
+    for (const QString &folder : std::as_const(folders))
+        if (folder.startsWith(home + u'/'))
+            RemoveEmptyFolder(folder, removal);
+}
+
 // The uninstall entry, when it is this installation's. The user's settings
 // file then goes too when the entry was all it held, with its folder when
 // that is left empty.
@@ -237,6 +250,7 @@ TRemoval RemoveInstallation(const TFolders &Folders, bool RemoveUserData)
     if (!userFolderGoes)
         RemoveFile(Folders.User + QStringLiteral("Setup.Del"), removal);
     RemoveLaunchers(Folders.Program, removal);
+    RemoveMadeFolders(removal);
     RemoveUninstallEntry(Folders.Program, removal);
     if (userFolderGoes) {
         // The log lives in the user data folder; it goes with it.

@@ -163,6 +163,13 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
     ASSERT_TRUE(mainWindow) << userLog().toStdString();
     EXPECT_FALSE(userLog().contains("System initialization failed")) << userLog().toStdString();
 
+    // The install set stays as it was given: set-up's log and the user's
+    // settings went to the user's own folders (a set may be read-only or
+    // shared by several users).
+    for (const char *name : {"User.Ini", "Startup.Log"})
+        EXPECT_FALSE(QFileInfo::exists(set + name)) << name;
+    EXPECT_TRUE(userLog().contains("Starting Installation for")) << userLog().toStdString();
+
     // The three folders, the launchers and the program folder's record.
     EXPECT_TRUE(QFileInfo(program + "kyv").isExecutable());
     EXPECT_TRUE(QFileInfo(shared + "SDPath.Txt").isFile());
@@ -234,6 +241,9 @@ TEST(InstallSetProcess, ANewUserInstallsTheSetAndTheFirstStartInstallsTheBible)
     EXPECT_FALSE(QFileInfo::exists(program));
     EXPECT_FALSE(QFileInfo::exists(home + ".local/lib")) << "the folder set-up made for the program, left empty";
     EXPECT_FALSE(QFileInfo::exists(home + ".local/share/applications/Valdrune"));
+    // So are the folders set-up made for the launchers, left empty.
+    EXPECT_FALSE(QFileInfo::exists(home + ".local/share/applications"));
+    EXPECT_FALSE(QFileInfo::exists(home + "Desktop"));
     EXPECT_FALSE(KyvTest::ReadAll(home + ".config/Valdrune/Registry.Ini").contains("InstallPath"));
     EXPECT_TRUE(KyvTest::ReadAll(user + "Bible.Win").contains("\"&sd/KJV\""));
     for (const QString &name : QDir(kjv).entryList(QDir::Files))

@@ -77,6 +77,11 @@ protected:
         // one run's entry into another.
         savedConfigHome_ = {qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), qgetenv("XDG_CONFIG_HOME")};
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(Made(QStringLiteral("config"))));
+        // Set-up logs in the default user data folder from its start: the
+        // test's own, not the user's.
+        savedDataHome_ = {qEnvironmentVariableIsSet("XDG_DATA_HOME"), qgetenv("XDG_DATA_HOME")};
+        dataHome_ = Made(QStringLiteral("data home/"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_));
         saved_ = {KyvTypes::SPPath, KyvTypes::UDPath, KyvTypes::SDPath, KyvTypes::HDPath, KyvTypes::CDPath};
         savedLanguage_ = KyvTypes::Opt.Language;
         savedCurrent_ = QDir::currentPath();
@@ -121,6 +126,10 @@ protected:
             qputenv("XDG_CONFIG_HOME", savedConfigHome_.second);
         else
             qunsetenv("XDG_CONFIG_HOME");
+        if (savedDataHome_.first)
+            qputenv("XDG_DATA_HOME", savedDataHome_.second);
+        else
+            qunsetenv("XDG_DATA_HOME");
         WinSys::SetStartupLogPath(QString());
         QDir::setCurrent(savedCurrent_);
         delete BibleFil::BibleCtl;
@@ -147,6 +156,8 @@ protected:
     }
 
     std::pair<bool, QByteArray> savedConfigHome_;
+    std::pair<bool, QByteArray> savedDataHome_;
+    QString dataHome_;
 
     // A whole install set in the set-up folder, with the languages given.
     void WriteInstallSet(const QStringList &languages = {QStringLiteral("Eng")})

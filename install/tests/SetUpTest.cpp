@@ -125,7 +125,40 @@ TEST_F(SetUpFixture, SuccessfulRunStartsTheInstalledProgram)
                                                         setup + "Install.Msg", setup + "LangEng.801"}));
     // The next start finds no catalogue and completes the installation.
     EXPECT_FALSE(BibleFil::BibleCtl->GetControlFileExists());
-    EXPECT_TRUE(QFile::exists(setup + "Startup.Log"));
+    // Set-up's log is in the default user data folder, made for the user
+    // alone; the install set holds nothing of the user's.
+    const QString logFolder = dataHome_ + "Valdrune/";
+    EXPECT_TRUE(KyvTest::ReadAll(logFolder + "Startup.Log").contains("Starting Installation for"));
+    EXPECT_EQ(QFile::permissions(logFolder) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+    EXPECT_FALSE(QFile::exists(setup + "Startup.Log"));
+}
+
+// The start saves its settings before set-up knows the user's folders: a
+// "User.Ini" that run left in the install set goes, one from before it (a
+// user's own) stays.
+TEST_F(SetUpFixture, SettingsTheStartLeftInTheSetGoAndAUsersOwnStay)
+{
+    WriteInstallSet();
+    const QString userIni = KyvTypes::SPPath + "User.Ini";
+    WriteFile(userIni, "[Configure]\r\n");
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        ASSERT_TRUE(SetUp::DoSetup());
+    }
+    EXPECT_FALSE(QFile::exists(userIni));
+
+    WriteInstallSet();
+    WriteFile(userIni, "[Configure]\r\nUserLanguage=Eng\r\n");
+    QFile old(userIni);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    SetUp::ResetState();
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        ASSERT_TRUE(SetUp::DoSetup());
+    }
+    EXPECT_EQ(KyvTest::ReadAll(userIni), "[Configure]\r\nUserLanguage=Eng\r\n");
 }
 
 TEST_F(SetUpFixture, SetupDelListsAUserIniOnlyWhenThisRunMadeIt)
