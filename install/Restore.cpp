@@ -589,6 +589,11 @@ bool TRestore::ReadAndCommit(TRestoreArchive &reader, TPlacement placement, int 
                                           NoteType);
                 target = WinSys::ExtractFilePath(target) + entry.AName;
                 controlFolder_ = WinSys::ExtractFilePath(target);
+            } else if (NoteType == NTS && SameText(entry.AName, Arc_Name + QStringLiteral(".Map"))) {
+                // The set's map lives beside its note folders: it goes there
+                // at once, so that a newer map in place is asked about (and
+                // named) as the file it is.
+                target = NotePath + entry.AName;
             } else {
                 target = Restore::ArcPath(NotePath, Arc_Name, span, entry.AName, NoteType);
             }

@@ -576,3 +576,36 @@ TEST_F(RestoreTest, AFullDiskIsNamedWithItsCause)
         << restore.LastError.toStdString();
     EXPECT_TRUE(QDir(KyvTypes::SDPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
+
+// A note set's map lives beside its note folders: restored there, a newer
+// map in place is asked about by its own name, and a refusal keeps it.
+TEST_F(RestoreTest, ANoteSetsNewerMapIsAskedAboutWhereItLives)
+{
+    const QString folder = source_ + "Eta/";
+    WriteFolder(folder, {{"Eta.Map", "the archived map"}, {"v00001", "00001\r\n In the beginning\r\n"}});
+    TBackupArchive writer(archives_, "Eta", ArcTypes::bcOn, "A note set");
+    writer.ArcInit();
+    for (const char *name : {"Eta.Map", "v00001"})
+        ASSERT_TRUE(writer.ArcHeader(folder, name, NTS, 0) && writer.ArcCopy(folder + name));
+    ASSERT_TRUE(writer.ArcEnd());
+    const QString map = KyvTypes::UDPath + "Eta.Map";
+    ASSERT_TRUE(KyvTest::WriteAll(map, "the user's newer map"));
+    SetTime(map, QDateTime::currentDateTime().addDays(1));
+    const auto before = Tree(KyvTypes::UDPath);
+
+    dialogs_->Queue(Platform::dbCancel);
+    const qsizetype shown = dialogs_->Shown().size();
+    TRestore restore;
+    EXPECT_FALSE(restore.ArcRestore(archives_ + "Eta.801"));
+    ASSERT_GT(dialogs_->Shown().size(), shown);
+    const QString question = dialogs_->Shown()[shown].Text;
+    EXPECT_TRUE(question.contains(map)) << question.toStdString();
+    EXPECT_FALSE(question.contains("Eta00/Eta.Map")) << question.toStdString();
+    EXPECT_TRUE(Tree(KyvTypes::UDPath) == before);
+
+    dialogs_->Queue(Platform::dbOK);
+    TRestore allowed;
+    ASSERT_TRUE(allowed.ArcRestore(archives_ + "Eta.801")) << allowed.LastError.toStdString();
+    EXPECT_EQ(KyvTest::ReadAll(map), "the archived map");
+    EXPECT_FALSE(QFileInfo::exists(KyvTypes::UDPath + "Eta00/Eta.Map"));
+}
