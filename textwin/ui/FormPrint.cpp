@@ -808,6 +808,9 @@ bool TPrinter::RunOneCopy(TNotePtr Version, bool &StopCopies)
     } else {
         opt.PrinterOutputFile = PrintJobs::OutputFileName(opt.PrinterOutputFile, html);
         P_File->setEditText(opt.PrinterOutputFile);
+        // The list offers the name written ("range.Rtf"), not the one typed
+        // ("range.txt"), so the next print shows the file that holds the text.
+        KeyRtns::KeyPush(opt.PrinterOutputFile, ksFileNames);
         Jobs.Choices.File = opt.PrinterOutputFile;
         FormPrint::Hooks.OptSave();
         Jobs.OpenFile(opt.PrinterOutputFile);
