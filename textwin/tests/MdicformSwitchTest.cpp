@@ -16,6 +16,7 @@
 #include "engine/DLLSrch.h"
 #include "core/Services.h"
 #include "testing/TestSupport.h"
+#include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/RichBox.h"
 
@@ -264,6 +265,19 @@ TEST_P(MdicformSwitchTest, EveryTabOfASearchWindowStaysTheSearch)
         EXPECT_EQ(child->CurrentVerse(), verse);
         EXPECT_EQ(child->VerseList, hits);
     }
+
+    // Enter on a hit opens it in the passage window the user reads in,
+    // which keeps its parallel version.
+    TMdiChild *passage = OpenPassage();
+    ASSERT_NE(passage, nullptr);
+    passage->AltVersionID = {asv};
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(child->NotePtr, 0);
+    MdicformCommands::PopMenuContextClick(child, nullptr);
+    EXPECT_EQ(passage->FormId, ctVSN);
+    EXPECT_EQ(passage->NotePtr, 0);
+    EXPECT_EQ(passage->GetNoteNmbr(), verse);
+    EXPECT_EQ(passage->AltVersionID, TAltVersion({asv})) << "the passage window stays KJV-ASV";
     DLLSrch::ClearRange();
 }
 
