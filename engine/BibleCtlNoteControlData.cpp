@@ -125,6 +125,9 @@ bool TBibleCtl::AddModuleFromNoteControlData(const TNoteControl &c, const QStrin
     SetModuleSmartScrolling(c.SmartScrolling);
     SetModuleUseSpecialFont(c.UseModuleFont);
     SetModuleBibleSquareBracketsAsBrackets(c.BibleSquareBracketsAsBrackets);
+    // A set the user made or the start found is offered in the pickers at
+    // once; the user can untick it in the library's selection.
+    SetModuleSelected(true);
 
     WinSys::StartupLog("AddNCD Entry: " + FileSaveBibleControlEntry(Record(EntryPtr), Texts(EntryPtr)) + "  \r\n" +
                        GetModuleDate());

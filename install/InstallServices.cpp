@@ -28,8 +28,11 @@ bool RegisterRestoredModule(const QString &name, const QString &folder, bool bui
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     const bool added = catalogue->AddModuleWithNoteType(name, VSN);
-    if (added)
+    if (added) {
         catalogue->SetModulePath(path);
+        // A module the user restored is offered in the pickers at once.
+        catalogue->SetModuleSelected(true);
+    }
     catalogue->EndAccess();
     return added && Common::UpDateConfiguration(name, build);
 }

@@ -456,6 +456,9 @@ TEST_F(ModuleQueriesTest, CatalogueQueries)
     EXPECT_TRUE(Common::SelectItem(MMP, 0));
     EXPECT_FALSE(Common::SelectItem(VSN, 9));
     EXPECT_FALSE(Common::PersonalNotes(NTS, commentary_));
+    // Sets the start found (or the user made) are offered in the pickers.
+    EXPECT_TRUE(Common::SelectItem(NTS, commentary_));
+    EXPECT_TRUE(Common::SelectItem(TPC, topics_));
     EXPECT_TRUE(Common::HTXTBOX(VSN, 0, tbVerse, 10, 10, false, false));
     EXPECT_FALSE(Common::HTXTBOX(VSN, 9, tbVerse, 10, 10, false, false));
     EXPECT_TRUE(Reported().last().contains(QStringLiteral("Not Found")));

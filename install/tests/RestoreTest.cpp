@@ -254,10 +254,12 @@ TEST_F(RestoreTest, ARestoredModuleRegistersUnderItsArchivesNameAndHonoursTheReb
         EXPECT_EQ(catalogue.GetModuleAbr(), "Kjv2");
         EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "Kjv2");
         EXPECT_EQ(catalogue.GetModuleTitle(), "King James Version, second edition");
+        EXPECT_TRUE(catalogue.GetModuleSelected()) << "a restored Bible is offered in View Passage";
         catalogue.EndAccess();
         ASSERT_TRUE(catalogue.FindModule("KJV"));
         EXPECT_EQ(catalogue.GetModulePath(), KyvTypes::SDPath + "KJV");
         EXPECT_EQ(catalogue.GetModuleTitle(), "King James Version");
+        EXPECT_TRUE(catalogue.GetModuleSelected());
         catalogue.EndAccess();
     }
 }

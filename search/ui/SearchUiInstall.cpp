@@ -73,10 +73,11 @@ void InstallUiServices()
     });
     ShellCommands::Handler(miExportVerses).Set([](QObject *) {
         auto *dialog = new TExport2ClipBoard(MainWindowWidget());
-        dialog->FormInit(KyvTypes::CurrentBibleVersion, 0, false);
-        // The active text window's own alternate versions (KJV-WEB) are the
-        // parallel Bibles the user sees.
-        if (TMdiChild *child = MdiCTL::GetActiveChild(); child && !child->AltVersionID.isEmpty())
+        // The verse at the active text window's caret is proposed; its own
+        // alternate versions (KJV-WEB) are the parallel Bibles the user sees.
+        TMdiChild *child = MdiCTL::GetActiveChild();
+        dialog->FormInit(KyvTypes::CurrentBibleVersion, child ? qMax(0, child->CurrentVerse()) : 0, false);
+        if (child && !child->AltVersionID.isEmpty())
             dialog->SetAlternateVersions(child->AltVersionID);
         VB::ShowForm(dialog);
     });

@@ -26,6 +26,7 @@
 #include "textwin/ui/DispNote.h"
 #include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/RichBox.h"
+#include "textwin/ui/Vrs2Cpbd.h"
 
 #include <QFontMetrics>
 #include <QPushButton>
@@ -273,6 +274,21 @@ TEST_F(QuorvelCommandsTest, TheCustomToolKeyWorksBeforeAnyMenuIsOpened)
         EXPECT_EQ(runs, myComputer ? 1 : 0);
     }
     QObject::disconnect(counted);
+}
+
+// Copy Verses opened over a passage window proposes the verse at its caret.
+TEST_F(QuorvelCommandsTest, CopyVersesProposesTheVerseOfTheActiveWindow)
+{
+    form->EnableBuiltCommands();
+    Passage(John3v16);
+    QString proposed;
+    const QString name = DialogOf([&] { form->MenuItem(miExportVerses)->trigger(); },
+                                  [&](QDialog *dialog) {
+                                      if (auto *copy = qobject_cast<TExport2ClipBoard *>(dialog))
+                                          proposed = copy->VerseReference->currentText();
+                                  });
+    ASSERT_EQ(name, "TExport2ClipBoard");
+    EXPECT_EQ(proposed, "Joh 3:16");
 }
 
 // Every form fits the screen as scaled: all of its controls, its buttons

@@ -381,6 +381,40 @@ TEST_P(FloatWindowTest, ThePopUpGoesBelowTheHoveredLineOrAboveIt)
         EXPECT_EQ(Float::KeepInsideMainWindow(c.popup, main, c.bars).topLeft(), c.topLeft) << c.popup.x();
 }
 
+// A main window that runs past an edge of the screen: the pop-up stays inside
+// the screen's available area, below the hovered line where that fits on the
+// screen, else above it.
+TEST_P(FloatWindowTest, ThePopUpStaysOnTheScreenWhenTheMainWindowRunsPastAnEdge)
+{
+    const QRect screen(0, 0, 1280, 800);
+    const int gap = Float::FloatLineGap;
+    struct TCase {
+        const char *edge;
+        QRect area;  // the child area of the main window, on the screen
+        QRect popup; // where the main window's placement put it
+        int lineTop, lineBottom;
+        QPoint topLeft;
+    };
+    const TCase cases[] = {
+        {"bottom", QRect(100, 300, 900, 900), QRect(200, 0, 300, 200), 700, 718, QPoint(200, 700 - gap - 200)},
+        {"right", QRect(900, 100, 900, 600), QRect(1100, 0, 300, 200), 200, 218, QPoint(1280 - 300, 218 + gap)},
+        {"left", QRect(-500, 100, 900, 600), QRect(-450, 0, 300, 200), 200, 218, QPoint(0, 218 + gap)},
+        {"top", QRect(100, -300, 900, 600), QRect(200, 0, 300, 200), 10, 28, QPoint(200, 28 + gap)},
+        {"bottom, no room below or above", QRect(100, 300, 900, 900), QRect(200, 0, 300, 480), 400, 418,
+         QPoint(200, 800 - 480)},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.edge);
+        const QRect placed = Float::PlaceFloatingWindow(c.popup, c.lineTop, c.lineBottom, c.area, screen);
+        EXPECT_EQ(placed.topLeft(), c.topLeft);
+        EXPECT_EQ(placed.size(), c.popup.size());
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+    }
+    EXPECT_EQ(Float::PlaceFloatingWindow(QRect(5000, 0, 300, 200), 100, 118, QRect(), QRect()).topLeft(),
+              QPoint(5000, 118 + gap))
+        << "no screen known: no limit";
+}
+
 // A text window hands Ctrl+Enter and its pointer's moves to the pop-ups: the
 // text at the caret is asked for with the keyboard's short delay, the text
 // under the pointer with the text windows' 2000 ms; nothing there hides the

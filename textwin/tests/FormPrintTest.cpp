@@ -537,6 +537,8 @@ TEST_F(FormPrintTest, OutputFileNames)
         EXPECT_EQ(PrintJobs::OutputFileName(c.name, c.html), c.written) << c.name.toStdString();
 
     // "a.b/out.rtf" through the dialog: written inside the folder "a.b".
+    KeyRtns::InitialKeyRtns();
+    const auto keys = qScopeGuard([] { KeyRtns::FinalizeKeyRtns(); });
     QDir(folder).mkdir("a.b");
     auto dialog = Dialog(prVSN, "Ge 1:1");
     dialog->P_FileOutput->click();
@@ -544,6 +546,10 @@ TEST_F(FormPrintTest, OutputFileNames)
     dialog->CmdOkClick();
     EXPECT_TRUE(QFile::exists(folder + "/a.b/out.Rtf"));
     EXPECT_FALSE(QFile::exists(folder + "/a.Rtf"));
+    // The next print offers the file written, not the name typed.
+    auto next = Dialog(prVSN, "Ge 1:1");
+    EXPECT_EQ(next->P_File->currentText(), folder + "/a.b/out.Rtf");
+    EXPECT_EQ(next->P_File->itemText(0), folder + "/a.b/out.Rtf");
 }
 
 // "PRN" is no file name: the run stops without a message, the dialog stays.

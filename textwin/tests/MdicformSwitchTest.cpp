@@ -11,8 +11,12 @@
 #include "engine/CommonModuleQueries.h"
 #include "engine/DLLCalls.h"
 #include "engine/DLLVrsn.h"
+#include "core/KyvTypes.h"
+#include "textwin/ui/MdiCTL.h"
+#include "engine/DLLSrch.h"
 #include "core/Services.h"
 #include "testing/TestSupport.h"
+#include "textwin/ui/MdicformCommands.h"
 #include "textwin/ui/MdicformSwitch.h"
 #include "textwin/ui/RichBox.h"
 
@@ -224,6 +228,57 @@ TEST_P(MdicformSwitchTest, ATabChangeSwitchesVersionAtTheSameVerseAndRemembersWh
     ToolBarOf(child)->Buttons[0]->click();
     EXPECT_EQ(child->GetVersionId(), asv);
     EXPECT_EQ(child->GetNoteNmbr(), verse);
+}
+
+// A search window's tabs: every tab stays a search of the same word with its
+// hit number, in the version of the tab; the hit at the caret is the same
+// verse on every tab.
+TEST_P(MdicformSwitchTest, EveryTabOfASearchWindowStaysTheSearch)
+{
+    DLLSrch::ClearRange();
+    TVerseListArray hits;
+    ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("begotten"), hits), 0);
+    ASSERT_GT(hits.value(0), 2);
+    KyvTypes::SearchVerseList = hits;
+    host->search_text = QStringLiteral("begotten");
+    host->WindowTabModules = {QStringLiteral("ASV"), QStringLiteral("KJV")};
+    MdiCTL::TB_Srch(nullptr, VSN, 0, {}, false);
+    TMdiChild *child = MdiCTL::GetActiveChild();
+    ASSERT_NE(child, nullptr);
+    made.append(child);
+    ASSERT_EQ(child->FormId, ctSCH);
+    MdicformTabs::ShowTabs(child);
+    ASSERT_EQ(Tabs(child), QStringList({"ASV", "KJV"}));
+    QTabBar *tabs = ToolBarOf(child)->TabControl;
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    const int verse = child->CurrentVerse();
+    // The main window's last search text is another by now: the window keeps its own.
+    host->search_text = QStringLiteral("grace");
+
+    for (const int tab : {0, 1, 0}) {
+        SCOPED_TRACE(tabs->tabText(tab).toStdString());
+        tabs->setCurrentIndex(tab);
+        EXPECT_EQ(child->FormId, ctSCH);
+        EXPECT_EQ(child->NotePtr, tab == 0 ? asv : 0);
+        EXPECT_EQ(child->SearchText, QStringLiteral("begotten"));
+        EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("<begotten>"))) << child->FormCaption.toStdString();
+        EXPECT_EQ(child->CurrentVerse(), verse);
+        EXPECT_EQ(child->VerseList, hits);
+    }
+
+    // Enter on a hit opens it in the passage window the user reads in,
+    // which keeps its parallel version.
+    TMdiChild *passage = OpenPassage();
+    ASSERT_NE(passage, nullptr);
+    passage->AltVersionID = {asv};
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(child->NotePtr, 0);
+    MdicformCommands::PopMenuContextClick(child, nullptr);
+    EXPECT_EQ(passage->FormId, ctVSN);
+    EXPECT_EQ(passage->NotePtr, 0);
+    EXPECT_EQ(passage->GetNoteNmbr(), verse);
+    EXPECT_EQ(passage->AltVersionID, TAltVersion({asv})) << "the passage window stays KJV-ASV";
+    DLLSrch::ClearRange();
 }
 
 TEST_P(MdicformSwitchTest, AVersionChosenAsMainVersionLeavesTheAlternateVersions)

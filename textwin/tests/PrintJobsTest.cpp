@@ -354,6 +354,57 @@ TEST_P(PrintJobsTest, DefaultModulesOfTheMainWindowsPrint)
     EXPECT_LT(title, note);
 }
 
+// A refused OK (no note set ticked for the verse notes, a range that does
+// not parse, an empty range) leaves the dialog open; the good OK after it
+// prints every verse and every note once, with no version tags.
+TEST_P(PrintJobsTest, AGoodOkAfterARefusedOnePrintsEachVerseOnce)
+{
+    const TNotePtr com = CreateSet("Com", mcNotes);
+    Write(NTS, com, 1, {"A note on the first verse."});
+    for (const QString abbr : {"KJV", "Com"})
+        Select(abbr);
+    QStringList defaults{"KJV", "Com"};
+    QStringList *const savedDefaults = KyvTypes::Opt.PrinterModules;
+    KyvTypes::Opt.PrinterModules = &defaults;
+    const struct {
+        const char *refusal;
+        QString range;
+        bool notesTicked;
+    } cases[] = {
+        {"no note set for the verse notes", "Ge 1:1-3", false},
+        {"a range that does not parse", "Nowhere 99", true},
+        {"an empty range", "", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        KeyRtns::KeyClearStack();
+        const QString file = folder + "/All-" + QString::number(&c - cases) + ".Rtf";
+        TPrinter dialog;
+        dialog.FormInit(prALL, ntUndefined, -1, QString(), QString(), {0}, {}, {});
+        QListWidget *notes = dialog.PrinterNotes;
+        ASSERT_EQ(notes->count(), 1);
+        notes->item(0)->setCheckState(c.notesTicked ? Qt::Checked : Qt::Unchecked);
+        dialog.P_IncludeVerseNotes->setChecked(true);
+        dialog.P_RangeTxt->setEditText(c.range);
+        dialog.P_FileOutput->click();
+        dialog.P_File->setEditText(file);
+        dialog.CmdOkClick();
+        ASSERT_FALSE(dialog.Closed) << "the first OK is refused";
+        EXPECT_FALSE(QFile::exists(file));
+
+        notes->item(0)->setCheckState(Qt::Checked);
+        dialog.P_RangeTxt->setEditText("Ge 1:1-3");
+        dialog.CmdOkClick();
+        ASSERT_TRUE(dialog.Closed);
+        const QString rtf = QString::fromLatin1(KyvTest::ReadAll(file));
+        EXPECT_EQ(rtf.count(Verse1v1), 1) << rtf.toStdString();
+        EXPECT_EQ(rtf.count(Verse1v5), 1);
+        EXPECT_EQ(rtf.count("A note on the first verse."), 1);
+        EXPECT_EQ(rtf.count("(KJV)"), 0) << "one version prints no tags";
+    }
+    KyvTypes::Opt.PrinterModules = savedDefaults;
+}
+
 // Analytical modules print their untranslated prefixes in the external form:
 // the note prints as the same note written that way in another module.
 TEST_P(PrintJobsTest, AnalyticalPrefixesPrintInTheirExternalForm)

@@ -554,7 +554,9 @@ TEST_F(RichBoxWordTest, WordAndHypertextTable)
           "see #Joh 3:16\\par ",
           QStringLiteral("\\b B\\b0 old word\\par "),
           QStringLiteral("\u05E9\u05B8\u05C1:\u05DC\u05D5\u05B9\u05DD heb\\par "),
-          "other:word and-dash (Gen 1:1)\\par "});
+          "other:word and-dash (Gen 1:1)\\par ",
+          // A link written with single backslashes: each reference stays its own.
+          "bad #Joh 10:11\\\\ then \\\\#Ps 23:1\\\\ end\\par "});
     struct TCase {
         const char *Token;
         bool Hypertext;
@@ -570,6 +572,9 @@ TEST_F(RichBoxWordTest, WordAndHypertextTable)
         {"other:word", false, "other"},
         {"and-dash", false, "and-dash"},
         {"(Gen", true, "Gen 1:1"},
+        {"10:11", true, "#Joh 10:11"},
+        {"#Ps", true, "#Ps 23:1"},
+        {"23:1", true, "#Ps 23:1"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Token);

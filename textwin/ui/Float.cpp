@@ -167,10 +167,34 @@ void FloatWindowPosition(QWidget *form, QWidget *source, const TCaret &caret)
     HoveredLine(source, caret, lineTop, lineBottom);
     const WinSys::TWindow area = Services::TextWindowQueries.GetWindowChildSize(QStringLiteral("Float"));
     const QRect childArea(area.L, area.T, area.W, area.H);
-    form->move(form->x(), FloatWindowTop(form->height(), lineTop, lineBottom, childArea));
+    const QScreen *screen = source->screen();
+    form->setGeometry(PlaceFloatingWindow(form->geometry(), lineTop, lineBottom, childArea,
+                                          screen ? screen->availableGeometry() : QRect()));
 }
 
 } // namespace
+
+QRect PlaceFloatingWindow(const QRect &Popup, int LineTop, int LineBottom, const QRect &Area, const QRect &Screen)
+{
+    // A main window that runs past a screen edge gives a child area partly
+    // off the screen: only the part the user sees counts.
+    QRect visible = Area;
+    if (!Screen.isEmpty())
+        visible = Area.isEmpty() || !Area.intersects(Screen) ? Screen : Area.intersected(Screen);
+    QRect r = Popup;
+    r.moveTop(FloatWindowTop(r.height(), LineTop, LineBottom, visible));
+    if (Screen.isEmpty())
+        return r;
+    if (r.right() > Screen.right())
+        r.moveRight(Screen.right());
+    if (r.bottom() > Screen.bottom())
+        r.moveBottom(Screen.bottom());
+    if (r.left() < Screen.left())
+        r.moveLeft(Screen.left());
+    if (r.top() < Screen.top())
+        r.moveTop(Screen.top());
+    return r;
+}
 
 QRect KeepInsideMainWindow(const QRect &Popup, const QRect &Main, int BarsHeight)
 {

@@ -109,6 +109,10 @@ QRect KeepInsideMainWindow(const QRect &Popup, const QRect &Main, int BarsHeight
 // side it ends at Area's bottom.
 int FloatWindowTop(int PopupHeight, int LineTop, int LineBottom, const QRect &Area);
 constexpr int FloatLineGap = 2;
+// The pop-up's place on the screen: its top by FloatWindowTop over the part of
+// Area inside Screen (the screen's available area; empty: no limit), then
+// moved in wherever it still runs past an edge of Screen.
+QRect PlaceFloatingWindow(const QRect &Popup, int LineTop, int LineBottom, const QRect &Area, const QRect &Screen);
 
 // Installs the pop-up routines into the hooks of the text windows, the
 // hover logic and the service tables.

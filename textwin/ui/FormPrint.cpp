@@ -525,7 +525,10 @@ void TPrinter::SaveDefaultModules()
                                                           {PrinterHebrew, &Jobs.HEB_NotePtrs},
                                                           {PrinterNotes, &Jobs.NTS_NotePtrs},
                                                           {PrinterVersions, &Jobs.VSN_NotePtrs}};
-    const TNoteType types[] = {GRK, HEB, NTS, VSN};
+    // The lists are the ticks of this OK: an earlier OK that was refused
+    // (no note set, a bad range) has filled them already.
+    for (const auto &entry : lists)
+        entry.second->clear();
     for (int l = 0; l < 4; ++l) {
         QListWidget *list = lists[l].first;
         for (int i = 0; i < list->count(); ++i) {
@@ -536,7 +539,6 @@ void TPrinter::SaveDefaultModules()
             if (BibleFil::BibleCtl && BibleFil::BibleCtl->FindModule(abbr)) {
                 const TNotePtr ptr = BibleFil::BibleCtl->GetModuleNotePtr();
                 BibleFil::BibleCtl->EndAccess();
-                Q_UNUSED(types[l]);
                 lists[l].second->append(ptr);
             }
         }
@@ -806,6 +808,9 @@ bool TPrinter::RunOneCopy(TNotePtr Version, bool &StopCopies)
     } else {
         opt.PrinterOutputFile = PrintJobs::OutputFileName(opt.PrinterOutputFile, html);
         P_File->setEditText(opt.PrinterOutputFile);
+        // The list offers the name written ("range.Rtf"), not the one typed
+        // ("range.txt"), so the next print shows the file that holds the text.
+        KeyRtns::KeyPush(opt.PrinterOutputFile, ksFileNames);
         Jobs.Choices.File = opt.PrinterOutputFile;
         FormPrint::Hooks.OptSave();
         Jobs.OpenFile(opt.PrinterOutputFile);

@@ -113,6 +113,8 @@ void TB_Xref(QObject *Sender, const TVerseListArray &VerseList, TNotePtr Version
              TDataBaseOptions Options, const TAltVersion &AltVersions, bool TSKXrefs, bool FromDictionary,
              const QString &Title);
 void TB_Srch(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, TDataBaseOptions Options, bool WithAltVersions);
+// The passage window TB_Text would show a verse in, or null when it would make a new one.
+TMdiChild *PassageWindowToReuse();
 // Null when the item is an index (the dictionary view opens instead) or no window could be made.
 TMdiChild *TB_Note(QObject *Sender, const QString &Lang, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
                    const QString &Locator, bool FromDictionary);

@@ -197,6 +197,12 @@ TMdiChild *MdiMake(QObject *Caller, TChildType Kind, int State, const WinSys::TW
     return child;
 }
 
+TMdiChild *PassageWindowToReuse()
+{
+    TMdiChild *child = nullptr;
+    return FindWithNewWindowRule(ctVSN, ctVSN, {VSN}, child) ? child : nullptr;
+}
+
 TMdiChild *TB_Text(QObject *Sender, int VerseNo, TNotePtr Version, const TAltVersion &AltVersions,
                    TDataBaseOptions Options)
 {

@@ -252,8 +252,13 @@ void PopMenuContextClick(TMdiChild *Child, QObject *)
                             false);
         else if (Child->NoteType == NTS)
             MdiCTL::TB_Note(Child, Child->NoteLang, Child->NoteType, Child->NotePtr, verse, QString(), false);
-        else if (Child->NoteType == VSN)
-            MdiCTL::TB_Text(Child, verse, Child->NotePtr, alternates, Child->Options);
+        else if (Child->NoteType == VSN) {
+            // The hit opens in the passage window the user reads in; it keeps
+            // its own parallel versions (KJV-WEB) unless this window shows some.
+            TMdiChild *passage = Child->AltVersionID.isEmpty() ? MdiCTL::PassageWindowToReuse() : nullptr;
+            MdiCTL::TB_Text(Child, verse, Child->NotePtr, passage ? passage->AltVersionID : alternates,
+                            Child->Options);
+        }
         break;
     case ctVSN:
     case ctIMG:

@@ -222,10 +222,19 @@ void TabControlChange(TMdiChild *Child)
     case ctSCH:
         Child->IndexPtr = qMax(Child->IndexPtr, 1);
         Child->SetNoteNmbr(SrchXref::VerseIndexToVerseNo(*Child, Child->IndexPtr));
-        MdicformSwitch::PopMenuVrsnClick(Child, nullptr);
         if (Child->SearchFormId == ctSCH) {
-            // A search window shows its hits only in the version searched.
-            Child->FormId = Child->SearchNotePtr == Child->NotePtr ? ctSCH : ctXRF;
+            // Every tab of a search window is the same search: its hits, its
+            // word marked and its hit number, in the tab's version. The
+            // window shows its own word, not the main window's last search.
+            Child->FormId = ctSCH;
+            QString *lastSearch = MdiForm ? &MdiForm->search_text : nullptr;
+            const QString mainWindowSearch = lastSearch ? *lastSearch : QString();
+            if (lastSearch && !Child->SearchText.isEmpty())
+                *lastSearch = Child->SearchText;
+            MdicformSwitch::PopMenuVrsnClick(Child, nullptr);
+            if (lastSearch)
+                *lastSearch = mainWindowSearch;
+        } else {
             MdicformSwitch::PopMenuVrsnClick(Child, nullptr);
         }
         break;

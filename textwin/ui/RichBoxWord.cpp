@@ -132,24 +132,38 @@ QString TRichBox::GetHypertextAtPoint(QPoint point, bool includeLeadingControlCo
             terminator = c == u'<' ? u'>' : u')';
             break;
         }
+        // A backslash left in the text (a link written with single
+        // backslashes) is no part of a reference: what lies before it is
+        // another span.
+        if (c == u'\\' && k < start) {
+            s = k + 1;
+            break;
+        }
         s = k;
         if (c == u'#')
             break;
     }
     int e = start;
     const bool link = s < size && text[s] == u'#';
+    bool linkCut = false;
     for (int k = start + 1; k < size; ++k) {
         const QChar c = text[k];
         if (c.unicode() == PrntRTF::MarkerLineBreak)
             continue;
         if (IsControlCharacter(c) || (!link && c == terminator))
             break;
+        // A link ends where a stray backslash stands or the next link
+        // begins: the span never reaches into another reference.
+        if (link && (c == u'#' || c == u'\\')) {
+            linkCut = true;
+            break;
+        }
         e = k;
         if (!link && c == u'}')
             break;
     }
     QString span = text.mid(s, qMax(0, e - s + 2));
-    if (span.endsWith(u'>') || span.endsWith(u')'))
+    if (span.endsWith(u'>') || span.endsWith(u')') || linkCut)
         span.chop(1);
     span.replace(QChar(PrntRTF::MarkerLineBreak), QChar(u' '));
     span.remove(TextWin::Services().SpacerBeforeItalics);
