@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <functional>
 #include <QTemporaryDir>
@@ -168,6 +170,93 @@ TEST_F(GreekMergeTest, ASourceNoteFileThatReadsButIsDamagedStopsTheRun)
     DLLNotes::FreeNoteCache();
     ASSERT_TRUE(KyvTest::WriteAll(greekFile, whole));
     EXPECT_TRUE(GreekAccents::MergeTR1995IGNTLiteralNT());
+}
+
+// The Greek text's note file cut cleanly at a line end after a note, or
+// removed: it reads like one without the later verses, although the
+// interlinear has their Greek. The run stops before its first write, naming
+// the file, and the analytical set stays byte for byte.
+TEST_F(GreekMergeTest, AGreekTextCutAtALineEndOrRemovedStopsTheRun)
+{
+    // The whole note file up to (not including) the header of note Keep + 1.
+    const auto cutAfterNote = [](int keep) {
+        return [keep](const QByteArray &bytes) {
+            int headers = 0;
+            qsizetype at = 0;
+            while (at < bytes.size()) {
+                const qsizetype end = bytes.indexOf('\n', at);
+                const qsizetype next = end < 0 ? bytes.size() : end + 1;
+                if (DLLNotes::IsHeaderLine(QString::fromUtf8(bytes.mid(at, next - at)).trimmed()) && ++headers > keep)
+                    return bytes.left(at);
+                at = next;
+            }
+            return bytes;
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> damage; // empty: the file is removed
+        const char *firstLost;
+    };
+    const Case cases[] = {
+        {"cut after the first note", cutAfterNote(1), "Mt 1:2 (verse 23147)"},
+        {"cut after the second note", cutAfterNote(2), "Mt 1:3 (verse 23148)"},
+        {"removed", {}, "Mt 1:1 (verse 23146)"},
+    };
+    ThreeVerses();
+    DLLNotes::NoteTextFlushNoteBuffer();
+    QString greekFile;
+    for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        if (file.contains("_TR1995") && KyvTest::ReadAll(file).contains("lo/gos"))
+            greekFile = file;
+    }
+    ASSERT_FALSE(greekFile.isEmpty());
+    const QByteArray whole = KyvTest::ReadAll(greekFile);
+    ASSERT_EQ(whole.count("lo/gos"), 3);
+    const auto analyticalFiles = [this] {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            if (file.contains("_Analytical"))
+                files[file] = KyvTest::ReadAll(file);
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> before = analyticalFiles();
+    ASSERT_FALSE(before.isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DLLNotes::NoteTextReset();
+        DLLNotes::FreeNoteCache();
+        if (c.damage) {
+            const QByteArray cut = c.damage(whole);
+            ASSERT_LT(cut.size(), whole.size());
+            ASSERT_TRUE(cut.endsWith('\n'));
+            ASSERT_TRUE(KyvTest::WriteAll(greekFile, cut));
+        } else {
+            ASSERT_TRUE(QFile::remove(greekFile));
+        }
+        const qsizetype shownBefore = dialogs_->Shown().size();
+        int written = -1;
+        EXPECT_FALSE(GreekAccents::MergeTR1995IGNTLiteralNT(&written));
+        EXPECT_EQ(written, 0);
+        DLLNotes::NoteTextReset();
+        EXPECT_EQ(analyticalFiles(), before);
+        ASSERT_EQ(dialogs_->Shown().size(), shownBefore + 1);
+        const QString text = dialogs_->Shown().back().Text;
+        EXPECT_TRUE(text.startsWith(QString("GreekAccents.MergeTR1995IGNTLiteralNT: Unable to read _TR1995 at ") +
+                                    c.firstLost + ": "))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("<" + QFileInfo(greekFile).absoluteFilePath() + ">")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("; nothing was written.")) << text.toStdString();
+        ASSERT_TRUE(KyvTest::WriteAll(greekFile, whole));
+    }
+    DLLNotes::NoteTextReset();
+    DLLNotes::FreeNoteCache();
+    int written = 0;
+    EXPECT_TRUE(GreekAccents::MergeTR1995IGNTLiteralNT(&written));
+    EXPECT_EQ(written, 3);
 }
 
 // A save that fails leaves every analytical note as it was.
