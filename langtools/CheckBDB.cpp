@@ -8,6 +8,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
 #include "engine/HebrewVerseMapping.h"
+#include "langtools/AnalyticalTools.h"
 #include "langtools/CCAT.h"
 #include "langtools/CheckGK.h"
 #include "platform/StringList.h"
@@ -258,6 +259,11 @@ bool VerifyBDBStrongsSubsetOfAnalytical()
         IOLib::SignalContinueInfo(unit + QStringLiteral("No developer work folder is set"));
         return false;
     }
+    // A missing module stops the run before the previous lists are removed:
+    // read as empty it would be compared as data.
+    if (!AnalyticalTools::RequireModules(QStringLiteral("CheckBDB.VerifyBDBStrongsSubsetOfAnalytical"),
+                                         {QStringLiteral("_Literal"), QStringLiteral("_BDB")}))
+        return false;
     QFile::remove(work + QStringLiteral("Errors.Txt"));
     QStringList errors, addendum;
     TNumberVerses literal, lexicon;

@@ -18,9 +18,11 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
+#include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -289,4 +291,23 @@ TEST_F(BDBToolTest, ACleanRunOverEveryNumberWritesNoErrors)
     ASSERT_TRUE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
     EXPECT_EQ(Output("Errors.Txt"), QStringList{"No Errors!"});
     EXPECT_EQ(Output("Missing.Txt"), QStringList{});
+}
+
+// The literal translation is there and the lexicon module is not: one
+// message names it, the previous run's lists stay, and nothing is written.
+TEST_F(BDBToolTest, ALexiconModuleThatIsMissingStopsBeforeAnyFileIsTouched)
+{
+    const TNotePtr literalSet = CreateSet("_Literal", 4);
+    QString error;
+    ASSERT_TRUE(TaggedBible::WriteEntries(NTS, literalSet, {{1, {"word\\!<00001>\\!"}}}, &error)) << qPrintable(error);
+    const QString previous[] = {"Errors.Txt", "Missing.Txt"};
+    for (const QString &file : previous)
+        ASSERT_TRUE(KyvTest::WriteAll(work_.path() + u'/' + file, "previous " + file.toUtf8() + "\n"));
+    Platform::TScopedScriptedDialogs dialogs;
+    EXPECT_FALSE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "CheckBDB.VerifyBDBStrongsSubsetOfAnalytical: Module not found: _BDB");
+    for (const QString &file : previous)
+        EXPECT_EQ(KyvTest::ReadAll(work_.path() + u'/' + file), "previous " + file.toUtf8() + "\n") << file.toStdString();
+    EXPECT_EQ(QDir(work_.path()).entryList(QDir::Files).size(), 2);
 }
