@@ -397,9 +397,14 @@ TEST(GreekLexiconAccents, APhraseEntryIsNoFault)
         list.SetLines(lines);
         ASSERT_TRUE(StrngLst::SaveToFile(list, name, false));
     };
-    write(path + "Strongs.CSV", {"Number\tTranslit\tGreek", "3739\thos an\to(/v a)/n", "3101\tmathetes\tmaqhth/v"});
+    // 1490 and 1527 as the public lexicon heads them: an optional part in
+    // brackets and an elided word, the word list writing them its own way.
+    write(path + "Strongs.CSV", {"Number\tTranslit\tGreek", "3739\thos an\to(/v a)/n", "3101\tmathetes\tmaqhth/v",
+                                 "1490\tei de me(ge)\tei) de\\ mh/(ge)", "1527\theis kath heis\tei(=v kay\u2019 ei(=v"});
     write(path + "_Strong_Greek.Exp", {"$$$ 3739", "\\~ov an\\~ hos an; whoever.", "", "$$$ 3101",
-                                       "\\~maqhtns\\~ mathetes; a learner.", ""});
+                                       "\\~maqhtns\\~ mathetes; a learner.", "", "$$$ 1490",
+                                       "\\~ei de mh(ge)\\~ ei de me(ge); but if not.", "", "$$$ 1527",
+                                       "\\~eiv kay' eiv\\~ heis kath heis; one by one.", ""});
     Platform::TScopedScriptedDialogs dialogs;
     ASSERT_TRUE(GreekInt::AddAccentsToGreekLexicon());
     Services::ShellQueries.IniRegistryRead.Reset();
@@ -408,6 +413,11 @@ TEST(GreekLexiconAccents, APhraseEntryIsNoFault)
     ASSERT_TRUE(StrngLst::LoadFromFile(lexicon, path + "_Strong_Greek.Txt"));
     ASSERT_TRUE(StrngLst::LoadFromFile(errors, path + "Errors.txt"));
     EXPECT_EQ(lexicon[1], "\\~o(/v a)/n\\~ hos an; whoever.");
+    EXPECT_EQ(lexicon[7], "\\~ei) de\\ mh/(ge)\\~ ei de me(ge); but if not.");
+    EXPECT_EQ(lexicon[10], "\\~ei(=v kay\u2019 ei(=v\\~ heis kath heis; one by one.");
+    TStringList words;
+    ASSERT_TRUE(StrngLst::LoadFromFile(words, path + "Strongs.txt"));
+    EXPECT_EQ(words[1527], "1527 \"ei(=v kay\u2019 ei(=v\" \"eiv kay eiv\"");
     ASSERT_EQ(errors.Count(), 1) << errors.ToQStringList().join(u'\n').toStdString();
     EXPECT_TRUE(errors[0].startsWith("1-Word: 03101 No Match found")) << errors[0].toStdString();
 }
