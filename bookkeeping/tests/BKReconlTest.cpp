@@ -206,6 +206,35 @@ TEST_F(Reconcile, StatementFaultsAreWrittenIntoIt)
                                    "5.00 = 90.00\r\n12.5x 3.00\r\n*** Error  Invalid Number 12.5x\r\n");
 }
 
+// A deposit typed "- 20.00" is read as -20.00 and stays as the user wrote it;
+// an error line goes in after it without touching it.
+TEST_F(Reconcile, TheStatementKeepsItsLinesAsWritten)
+{
+    struct Case {
+        const char *name;
+        QByteArray statement, afterCheck;
+    };
+    const Case cases[] = {
+        {"a deposit written with a blank after its minus",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 120.00\r\n-   7.50  * refund\r\n= 127.50\r\n",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 120.00\r\n-   7.50  * refund\r\n= 127.50\r\n"},
+        {"a wrong balance after it",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 125.00\r\n-   7.50  * refund\r\n= 132.50\r\n",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 125.00\r\n"
+         "*** Error  Balance Error Correct Amount: 120.00 Difference of 5.00\r\n"
+         "-   7.50  * refund\r\n= 132.50\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder + "Stmts02.Feb");
+        Write("Books02.Jan", "010701 ac 100.00 YTD\r\n020110 ar 20.00 DEP\r\n11 ea -7.50 RFD\r\n");
+        Write("Stmts02.Jan", c.statement);
+        QStringList names;
+        Check(names);
+        EXPECT_EQ(Read("Stmts02.Jan"), QString::fromUtf8(c.afterCheck));
+    }
+}
+
 TEST_F(Reconcile, OtherAccountsHaveTheirOwnFiles)
 {
     Write("Books.Ttl", "t1 Farm\r\nopt 06\r\nd0 General\r\na010 Bank\r\na020 Savings\r\ne010 Feed\r\nc010 Capital\r\n");
