@@ -175,8 +175,9 @@ TEST_F(RollForward, CheckEntriesReadsTheForwardedBlockAsABalance)
     QStringList names;
     bool missing = false;
     EXPECT_FALSE(Bkxtrct::ExtractBooks(names, true, false, missing));
-    EXPECT_TRUE(Read("Books02.Feb").contains("*** Error Previous Batch not Balanced")) << Read("Books02.Feb").toStdString();
-    EXPECT_FALSE(Read("Books02.Feb").contains("Credits/Debits")) << Read("Books02.Feb").toStdString();
+    const QString checked = Read("Books02.Feb");
+    EXPECT_TRUE(checked.contains("*** Error Previous Batch not Balanced")) << checked.toStdString();
+    EXPECT_FALSE(checked.contains("Credits/Debits")) << checked.toStdString();
 }
 
 } // namespace
