@@ -234,13 +234,16 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
         for (int m = 0; m < 3; ++m)
             if (texts[m].isEmpty() && !modules[m].DamagedFile.isEmpty())
                 return unreadable(m, verse);
-        // The set's map holds a note the files no longer give: its note file
-        // was removed (or cut) since the map was written.
+        // The set's map holds a note whose file is gone: the file was removed
+        // since the map was written.
         for (int m = 0; m < 3; ++m)
             if (texts[m].isEmpty() && modules[m].Storage == dbText
-                && DLLCalls::NoteMTst(modules[m].Type, modules[m].Ptr, verse))
-                return lost(m, verse, QStringLiteral("its map holds a note there but its note file <") + NoteFileOf(m, verse)
-                                          + QStringLiteral("> gives none"));
+                && DLLCalls::NoteMTst(modules[m].Type, modules[m].Ptr, verse)) {
+                const QString file = NoteFileOf(m, verse);
+                if (!QFileInfo::exists(file))
+                    return lost(m, verse, QStringLiteral("its map holds a note there but its note file <") + file
+                                              + QStringLiteral("> is missing"));
+            }
         // The interlinear has Greek for the verse and the Greek text gives
         // none: a Greek text cut cleanly after a note reads like one without
         // the verse, and the merge would leave the verse without Greek.

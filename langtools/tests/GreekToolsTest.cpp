@@ -197,11 +197,12 @@ TEST_F(GreekMergeTest, AGreekTextCutAtALineEndOrRemovedStopsTheRun)
         const char *name;
         std::function<QByteArray(const QByteArray &)> damage; // empty: the file is removed
         const char *firstLost;
+        const char *why; // before the file's name
     };
     const Case cases[] = {
-        {"cut after the first note", cutAfterNote(1), "Mt 1:2 (verse 23147)"},
-        {"cut after the second note", cutAfterNote(2), "Mt 1:3 (verse 23148)"},
-        {"removed", {}, "Mt 1:1 (verse 23146)"},
+        {"cut after the first note", cutAfterNote(1), "Mt 1:2 (verse 23147)", "_IGNT has Greek for it and the note file"},
+        {"cut after the second note", cutAfterNote(2), "Mt 1:3 (verse 23148)", "_IGNT has Greek for it and the note file"},
+        {"removed", {}, "Mt 1:1 (verse 23146)", "its map holds a note there but its note file"},
     };
     ThreeVerses();
     DLLNotes::NoteTextFlushNoteBuffer();
@@ -246,9 +247,8 @@ TEST_F(GreekMergeTest, AGreekTextCutAtALineEndOrRemovedStopsTheRun)
         ASSERT_EQ(dialogs_->Shown().size(), shownBefore + 1);
         const QString text = dialogs_->Shown().back().Text;
         EXPECT_TRUE(text.startsWith(QString("GreekAccents.MergeTR1995IGNTLiteralNT: Unable to read _TR1995 at ") +
-                                    c.firstLost + ": "))
+                                    c.firstLost + ": " + c.why + " <" + QFileInfo(greekFile).absoluteFilePath() + ">"))
             << text.toStdString();
-        EXPECT_TRUE(text.contains("<" + QFileInfo(greekFile).absoluteFilePath() + ">")) << text.toStdString();
         EXPECT_TRUE(text.endsWith("; nothing was written.")) << text.toStdString();
         ASSERT_TRUE(KyvTest::WriteAll(greekFile, whole));
     }
