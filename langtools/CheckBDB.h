@@ -19,7 +19,8 @@ constexpr int LastOTVerse = 23145;
 using TNumberVerses = QList<TVerseListArray>;
 
 // False, with one message and nothing removed or written, when no work
-// folder is set or "_Literal" or "_BDB" is not in the catalogue.
+// folder is set, "_Literal" or "_BDB" is not in the catalogue, or one of
+// them gives not a single verse or entry.
 bool VerifyBDBStrongsSubsetOfAnalytical();
 
 bool GetStrongsFromLiteral(TNumberVerses &literal, QStringList &errors);
