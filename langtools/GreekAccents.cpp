@@ -207,7 +207,7 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
                               + QStringLiteral("); nothing was written."));
         return false;
     };
-    const auto NoteFileOf = [&](int m, int verse) {
+    const auto noteFileOf = [&](int m, int verse) {
         QString path;
         if (!DLLCalls::NotePath(modules[m].Type, modules[m].Ptr, verse, path))
             return modules[m].Name;
@@ -239,7 +239,7 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
         for (int m = 0; m < 3; ++m)
             if (texts[m].isEmpty() && modules[m].Storage == dbText
                 && DLLCalls::NoteMTst(modules[m].Type, modules[m].Ptr, verse)) {
-                const QString file = NoteFileOf(m, verse);
+                const QString file = noteFileOf(m, verse);
                 if (!QFileInfo::exists(file))
                     return lost(m, verse, QStringLiteral("its map holds a note there but its note file <") + file
                                               + QStringLiteral("> is missing"));
@@ -249,7 +249,7 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
         // the verse, and the merge would leave the verse without Greek.
         if (!texts[0].isEmpty() && texts[1].isEmpty())
             return lost(1, verse, modules[0].Name + QStringLiteral(" has Greek for it and the note file <")
-                                      + NoteFileOf(1, verse) + QStringLiteral("> gives none"));
+                                      + noteFileOf(1, verse) + QStringLiteral("> gives none"));
         TMergedVerse result{verse, {}};
         MergeTexts(texts[0], texts[1], texts[2], result.Lines);
         merged.append(result);
