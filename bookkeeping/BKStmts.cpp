@@ -287,12 +287,12 @@ void TStatement::ReportAccountsOnNoLine()
     if (result != 0)
         what << QStringLiteral("the year's result of ") + AmountToPrint(result < 0 ? -result : result) +
                     (result < 0 ? QStringLiteral(" (a profit)") : QStringLiteral(" (a loss)"));
-    QString notice = QStringLiteral("*** Out of balance by ") + AmountToPrint(missing < 0 ? -missing : missing) +
-                     QStringLiteral(": ") + what.join(QStringLiteral(" and ")) +
-                     QStringLiteral(", on no line of the balance sheet");
-    BKPrint::PrintLine(notice);
+    BKPrint::PrintLine(QStringLiteral("*** Out of balance by ") + AmountToPrint(missing < 0 ? -missing : missing) +
+                       QStringLiteral(": ") + what.join(QStringLiteral(" and ")) +
+                       QStringLiteral(", on no line of the balance sheet"));
     if (result != 0)
-        BKPrint::PrintLine(QStringLiteral("*** The year's result shows on a line l64 (retained earnings) of the account table"));
+        BKPrint::PrintLine(
+            QStringLiteral("*** The year's result shows on a line l64 (retained earnings) of the account table"));
     BKPrint::PrintLine(QString());
 }
 
