@@ -57,6 +57,26 @@ protected:
         }
         return analytical;
     }
+    // The files of a module's note set on disk, by path.
+    QMap<QString, QByteArray> FilesOf(const QString &module)
+    {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            if (file.contains(module))
+                files[file] = KyvTest::ReadAll(file);
+        }
+        return files;
+    }
+    // The Greek text's note file that holds the verses ThreeVerses wrote.
+    QString GreekTextFile()
+    {
+        const QMap<QString, QByteArray> files = FilesOf("_TR1995");
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.value().contains("lo/gos"))
+                return it.key();
+        return QString();
+    }
     Platform::TScopedScriptedDialogs dialogs_;
 };
 
@@ -141,12 +161,7 @@ TEST_F(GreekMergeTest, ASourceNoteFileThatReadsButIsDamagedStopsTheRun)
     };
     const TNotePtr analytical = ThreeVerses();
     DLLNotes::NoteTextFlushNoteBuffer();
-    QString greekFile;
-    for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString file = it.next();
-        if (file.contains("_TR1995") && KyvTest::ReadAll(file).contains("lo/gos"))
-            greekFile = file;
-    }
+    const QString greekFile = GreekTextFile();
     ASSERT_FALSE(greekFile.isEmpty());
     const QByteArray whole = KyvTest::ReadAll(greekFile);
     for (const Case &c : cases) {
@@ -206,25 +221,11 @@ TEST_F(GreekMergeTest, AGreekTextCutAtALineEndOrRemovedStopsTheRun)
     };
     ThreeVerses();
     DLLNotes::NoteTextFlushNoteBuffer();
-    QString greekFile;
-    for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString file = it.next();
-        if (file.contains("_TR1995") && KyvTest::ReadAll(file).contains("lo/gos"))
-            greekFile = file;
-    }
+    const QString greekFile = GreekTextFile();
     ASSERT_FALSE(greekFile.isEmpty());
     const QByteArray whole = KyvTest::ReadAll(greekFile);
     ASSERT_EQ(whole.count("lo/gos"), 3);
-    const auto analyticalFiles = [this] {
-        QMap<QString, QByteArray> files;
-        for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString file = it.next();
-            if (file.contains("_Analytical"))
-                files[file] = KyvTest::ReadAll(file);
-        }
-        return files;
-    };
-    const QMap<QString, QByteArray> before = analyticalFiles();
+    const QMap<QString, QByteArray> before = FilesOf("_Analytical");
     ASSERT_FALSE(before.isEmpty());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +244,7 @@ TEST_F(GreekMergeTest, AGreekTextCutAtALineEndOrRemovedStopsTheRun)
         EXPECT_FALSE(GreekAccents::MergeTR1995IGNTLiteralNT(&written));
         EXPECT_EQ(written, 0);
         DLLNotes::NoteTextReset();
-        EXPECT_EQ(analyticalFiles(), before);
+        EXPECT_EQ(FilesOf("_Analytical"), before);
         ASSERT_EQ(dialogs_->Shown().size(), shownBefore + 1);
         const QString text = dialogs_->Shown().back().Text;
         EXPECT_TRUE(text.startsWith(QString("GreekAccents.MergeTR1995IGNTLiteralNT: Unable to read _TR1995 at ") +
