@@ -105,6 +105,42 @@ protected:
         ASSERT_TRUE(State.SetModule(created));
     }
 
+    // The pseudo-translation of the escape documents' text lines.
+    static QString TranslateEscapes(const QString &line)
+    {
+        QString translated = line;
+        for (const auto &[english, spanish] : {std::pair{"Psalms", "Salmos"}, {"Say it", "Dilo"}, {"now", "ahora"},
+                                               {"Bread", "Pan"}, {"wine", "vino"}, {"gold", "oro"},
+                                               {"is no tag here", "no es etiqueta aqui"}})
+            translated.replace(QLatin1String(english), QLatin1String(spanish));
+        return translated;
+    }
+    // Assemble, the item notes saved without their check lines, and the
+    // publication, which must count no corruption; the published page of
+    // the escape documents, which keeps every escape as written.
+    void AssembleAndPublishEscapes()
+    {
+        WriteLines(Job(QStringLiteral("Articles.Txt")), {});
+        ASSERT_TRUE(Assemble()) << Log().join(u'\n').toStdString();
+        const QList<QStringList> notes = ItemNotes();
+        ASSERT_FALSE(notes.isEmpty());
+        for (int n = 0; n < notes.size(); ++n) {
+            QStringList lines = notes[n];
+            lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("???"); }),
+                        lines.end());
+            ASSERT_TRUE(WriteNote(State, 16 + n, lines));
+        }
+        ClearLog();
+        ASSERT_TRUE(Publish()) << Log().join(u'\n').toStdString();
+        EXPECT_EQ(LastPublicationReport().Corruptions, 0) << Log().join(u'\n').toStdString();
+        const QString page = FileLines(Job(QStringLiteral("Escapes.Spa.html"))).join(u'\n');
+        EXPECT_TRUE(page.contains(QStringLiteral("Dilo &lt;exactly&gt; ahora"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Pan &amp; vino &lt; oro"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt; no es etiqueta aqui"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("<exactly>"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("<b>"))) << page.toStdString();
+    }
+
     TLanguageTranslationToolState State;
     QString Module = QStringLiteral("Psalms.Spa");
     QString English;
@@ -236,32 +272,8 @@ TEST_F(AssemblyTest, EscapedCharactersStayEscapedToThePublishedPage)
     CreateOnTheTab(publisher);
     if (HasFatalFailure())
         return;
-    PrepareAndTranslate(QStringLiteral("Escapes"), body, [](const QString &l) {
-        QString line = l;
-        for (const auto &[english, spanish] : {std::pair{"Psalms", "Salmos"}, {"Say it", "Dilo"}, {"now", "ahora"},
-                                               {"Bread", "Pan"}, {"wine", "vino"}, {"gold", "oro"},
-                                               {"is no tag here", "no es etiqueta aqui"}})
-            line.replace(QLatin1String(english), QLatin1String(spanish));
-        return line;
-    });
-    WriteLines(Job(QStringLiteral("Articles.Txt")), {});
-    ASSERT_TRUE(Assemble()) << Log().join(u'\n').toStdString();
-    const QList<QStringList> notes = ItemNotes();
-    ASSERT_FALSE(notes.isEmpty());
-    for (int n = 0; n < notes.size(); ++n) {
-        QStringList lines = notes[n];
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("???"); }),
-                    lines.end());
-        ASSERT_TRUE(WriteNote(State, 16 + n, lines));
-    }
-    ClearLog();
-    ASSERT_TRUE(Publish()) << Log().join(u'\n').toStdString();
-    EXPECT_EQ(LastPublicationReport().Corruptions, 0) << Log().join(u'\n').toStdString();
-    const QString page = FileLines(Job(QStringLiteral("Escapes.Spa.html"))).join(u'\n');
-    EXPECT_TRUE(page.contains(QStringLiteral("Dilo &lt;exactly&gt; ahora"))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("Pan &amp; vino &lt; oro"))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt; no es etiqueta aqui"))) << page.toStdString();
-    EXPECT_FALSE(page.contains(QStringLiteral("<exactly>"))) << page.toStdString();
+    PrepareAndTranslate(QStringLiteral("Escapes"), body, TranslateEscapes);
+    AssembleAndPublishEscapes();
 }
 
 // The same escapes in a page as an office program saves it (styled spans,
@@ -295,30 +307,10 @@ TEST_F(AssemblyTest, EscapedCharactersOfAnOfficePageStayEscapedThroughTheProgram
     ASSERT_FALSE(work.isEmpty()) << Log().join(u'\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(Job(QStringLiteral("Escapes.Xlate.001.html"))));
     for (QString &line : work)
-        for (const auto &[english, spanish] : {std::pair{"Say it", "Dilo"}, {"now", "ahora"}, {"Bread", "Pan"},
-                                               {"wine", "vino"}, {"gold", "oro"}, {"is no tag here", "no es etiqueta aqui"}})
-            if (!line.startsWith(u'<'))
-                line.replace(QLatin1String(english), QLatin1String(spanish));
+        if (!line.startsWith(u'<'))
+            line = TranslateEscapes(line);
     WriteLines(Job(QStringLiteral("Escapes.Xlate.Spa.html")), work);
-    WriteLines(Job(QStringLiteral("Articles.Txt")), {});
-    ASSERT_TRUE(Assemble()) << Log().join(u'\n').toStdString();
-    const QList<QStringList> notes = ItemNotes();
-    ASSERT_FALSE(notes.isEmpty());
-    for (int n = 0; n < notes.size(); ++n) {
-        QStringList lines = notes[n];
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("???"); }),
-                    lines.end());
-        ASSERT_TRUE(WriteNote(State, 16 + n, lines));
-    }
-    ClearLog();
-    ASSERT_TRUE(Publish()) << Log().join(u'\n').toStdString();
-    EXPECT_EQ(LastPublicationReport().Corruptions, 0) << Log().join(u'\n').toStdString();
-    const QString published = FileLines(Job(QStringLiteral("Escapes.Spa.html"))).join(u'\n');
-    EXPECT_TRUE(published.contains(QStringLiteral("Dilo &lt;exactly&gt; ahora"))) << published.toStdString();
-    EXPECT_TRUE(published.contains(QStringLiteral("Pan &amp; vino &lt; oro"))) << published.toStdString();
-    EXPECT_TRUE(published.contains(QStringLiteral("&lt;b&gt; no es etiqueta aqui"))) << published.toStdString();
-    EXPECT_FALSE(published.contains(QStringLiteral("<exactly>"))) << published.toStdString();
-    EXPECT_FALSE(published.contains(QStringLiteral("<b>"))) << published.toStdString();
+    AssembleAndPublishEscapes();
 }
 
 TEST_F(AssemblyTest, ASecondShorterAssemblyLeavesNoStaleSection)
