@@ -42,12 +42,33 @@ void Load(TStringList &lines, const QString &fileName)
 }
 
 // "- 12.50" typed with a blank is the deposit "-12.50".
-void JoinMinusSigns(TStringList &lines)
+QString JoinMinusSigns(const QString &line)
 {
     static const QRegularExpression minus(QStringLiteral("-[ \\t]+(?=[0-9.])"));
+    return line.contains(minus) ? QString(line).replace(minus, QStringLiteral("-")) : line;
+}
+
+void JoinMinusSigns(TStringList &lines)
+{
     for (int i = 0; i < lines.Count(); ++i)
-        if (lines[i].contains(minus))
-            lines.Put(i, QString(lines[i]).replace(minus, QStringLiteral("-")));
+        lines.Put(i, JoinMinusSigns(lines[i]));
+}
+
+// The statement as the user wrote it, with the error lines the reading
+// inserted into its read form (minus signs joined): the reading only adds
+// lines, so each line of the read form is either the next user line, read,
+// or an inserted one.
+void RestoreUserLines(const QStringList &written, TStringList &read)
+{
+    QStringList merged;
+    qsizetype next = 0;
+    for (int i = 0; i < read.Count(); ++i) {
+        if (next < written.size() && read[i] == JoinMinusSigns(written[next]))
+            merged << written[next++];
+        else
+            merged << read[i];
+    }
+    read.SetLines(merged);
 }
 
 struct TItem {
@@ -241,6 +262,7 @@ bool ReconcileAccount(const QString &Account, QStringList &FileNames, const QStr
     BkMerge::PurgeEntries(kept, QStringLiteral("-END-"), unused);
     TStringList current;
     Load(current, StatementPath);
+    const QStringList written = current.ToQStringList();
     JoinMinusSigns(current);
 
     TAccount account;
@@ -276,6 +298,7 @@ bool ReconcileAccount(const QString &Account, QStringList &FileNames, const QStr
     }
     next.Add(EndMarker);
     next.AddStrings(kept);
+    RestoreUserLines(written, current);
     // Next month's carried block and this month's error lines belong
     // together: both are saved or neither.
     if (!BkSave::SaveTogether({{&next, nextPath}, {&current, StatementPath}})) {

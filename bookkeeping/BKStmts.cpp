@@ -81,7 +81,21 @@ private:
     std::array<Totals, 3> totals_{};   // month, quarter, year
     bool printed_ = false;
     std::array<bool, 10> divisions_{};
+    // The major codes of the account lines the last report took into its totals.
+    QSet<QString> onSheet_;
 };
+
+// The level of a line of the account table. An account line whose level
+// character is blank ("a01  Bank": a code without its division digit) is an
+// account at level 0, as the table's loader reads it.
+int LineLevel(const QString &code)
+{
+    const int level = BkFil::GetStmtLevelNo(code);
+    const bool account = code.size() > 1 && code[1].isDigit();
+    if (level < 0 && account && (code.size() < 4 || code[3] == QLatin1Char(' ')))
+        return 0;
+    return level;
+}
 
 void TStatement::MajorTitle(const QString &type)
 {
@@ -167,7 +181,7 @@ void TStatement::Report(const QString &types, const QString &division)
             const QString lineType = BkFil::GetAccountType(code);
             if (lineType != type && (companion.isEmpty() || lineType != companion))
                 continue;
-            const int level = BkFil::GetStmtLevelNo(code);
+            const int level = LineLevel(code);
             const int blanks = BkFil::GetStmtBlankLines(code);
             const QChar stmt = BkFil::GetStmtCode(code);
             const QString title = books_.GetAccountControlFileTitle(i);
@@ -216,6 +230,8 @@ void TStatement::Report(const QString &types, const QString &division)
                 blankBeforeHeading = false;
             } else if (!code.isEmpty() && code.size() > 1 && code[1].isDigit()) {
                 qint64 mtd = 0, qtd = 0, ytd = 0;
+                if (level >= 0)
+                    onSheet_.insert(BkFil::GetMajorCode(code));
                 if (level >= 0 && ComputeReportTotals(code, division, mtd, qtd, ytd, budget_)) {
                     printed_ = true;
                     blankBeforeHeading = true;
@@ -237,17 +253,13 @@ void TStatement::Report(const QString &types, const QString &division)
 
 // Entries on an account the balance sheet does not show (an opening written
 // against a capital account, or an asset or liability on no line of the
-// account table) are on no statement: the balance sheet then does not
-// balance, and says by how much and why. Revenue and expenses count in the
-// result whatever their lines.
+// account table or on a line the report could not place) are on no
+// statement: the balance sheet then does not balance, and says by how much
+// and why. Revenue and expenses count in the result whatever their lines; the
+// year's result itself shows on the retained-earnings line "l64", and is
+// missing from the sheet when the table has no such line.
 void TStatement::ReportAccountsOnNoLine()
 {
-    QSet<QString> onLines;
-    for (int i = 0; i < books_.AccountControlFile.Count(); ++i) {
-        const QString code = books_.GetAccountControlFileCode(i);
-        if (code.size() > 1 && code[1].isDigit())
-            onLines.insert(BkFil::GetMajorCode(code));
-    }
     qint64 missing = 0;
     QStringList codes;
     for (int i = 0; i < books_.FormattedJournal.Count(); ++i) {
@@ -257,7 +269,7 @@ void TStatement::ReportAccountsOnNoLine()
         for (const auto &[code, sign] : {std::pair{GetFormattedDebitAccountCode(i), 1}, {GetFormattedCreditAccountCode(i), -1}}) {
             const QString type = BkFil::GetAccountType(code);
             const bool onSheet = (type == QLatin1String("a") || type == QLatin1String("l")) &&
-                                 onLines.contains(BkFil::GetMajorCode(code));
+                                 onSheet_.contains(BkFil::GetMajorCode(code));
             if (code.isEmpty() || IsIncomeStatementAccount(code) || onSheet)
                 continue;
             missing += sign * amount;
@@ -265,11 +277,22 @@ void TStatement::ReportAccountsOnNoLine()
                 codes << BkFil::GetMajorCode(code);
         }
     }
+    const qint64 result = onSheet_.contains(QStringLiteral("l64")) ? 0 : ComputeProfit();
+    missing += result;
     if (missing == 0)
         return;
+    QStringList what;
+    if (!codes.isEmpty())
+        what << QStringLiteral("entries on ") + codes.join(QStringLiteral(", "));
+    if (result != 0)
+        what << QStringLiteral("the year's result of ") + AmountToPrint(result < 0 ? -result : result) +
+                    (result < 0 ? QStringLiteral(" (a profit)") : QStringLiteral(" (a loss)"));
     BKPrint::PrintLine(QStringLiteral("*** Out of balance by ") + AmountToPrint(missing < 0 ? -missing : missing) +
-                       QStringLiteral(": entries on ") + codes.join(QStringLiteral(", ")) +
+                       QStringLiteral(": ") + what.join(QStringLiteral(" and ")) +
                        QStringLiteral(", on no line of the balance sheet"));
+    if (result != 0)
+        BKPrint::PrintLine(
+            QStringLiteral("*** The year's result shows on a line l64 (retained earnings) of the account table"));
     BKPrint::PrintLine(QString());
 }
 
@@ -292,6 +315,7 @@ void TStatement::Print()
     BKPrint::PrintTitle(books_.FTitle.trimmed());
     NewPage();
     BKPrint::PrintLine(QString(31, QLatin1Char(' ')) + QStringLiteral("Balance  Sheet"));
+    onSheet_.clear();
     Report(QStringLiteral("al"), QStringLiteral("*"));
     ReportAccountsOnNoLine();
     NewPage();

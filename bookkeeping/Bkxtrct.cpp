@@ -76,6 +76,13 @@ QString ShapeOf(const QString &token)
     return shape;
 }
 
+// The control line that closes the brought-forward block ("020201 aa
+// 3264.20 BTD -END-").
+bool IsForwardControlLine(const QString &line)
+{
+    return line.endsWith(QLatin1String(" BTD -END-"));
+}
+
 bool IsCapitalOrPseudo(const QString &code)
 {
     const QString type = BkFil::GetAccountType(code);
@@ -523,6 +530,7 @@ bool ExtractBooks(QStringList &FileNames, bool CheckMode, bool FromOptions, bool
 
     QStringList taxLines;
     bool bookChanged = false;
+    bool forwardBlockRead = false;
     const int count = books->Journal.Count();
     for (int i = 0; i < count; ++i) {
         const QString line = RemoveSpaces(books->Journal[i]);
@@ -530,6 +538,14 @@ bool ExtractBooks(QStringList &FileNames, bool CheckMode, bool FromOptions, bool
             if (credits != debits)
                 CreditsDebitsError(i, credits, debits);
             continue;
+        }
+        // The block Roll Forward writes at the top of the month holds
+        // balances, not split entries: its single-sided lines differ by what
+        // is not carried (the capital of an opening written against "c"), and
+        // its control line checks the block by its total instead.
+        if (!forwardBlockRead && IsForwardControlLine(line)) {
+            forwardBlockRead = true;
+            credits = debits = 0;
         }
         QString debitTax;
         QString creditTax;

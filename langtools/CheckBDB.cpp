@@ -8,6 +8,7 @@
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
 #include "engine/HebrewVerseMapping.h"
+#include "langtools/AnalyticalTools.h"
 #include "langtools/CCAT.h"
 #include "langtools/CheckGK.h"
 #include "platform/StringList.h"
@@ -258,10 +259,31 @@ bool VerifyBDBStrongsSubsetOfAnalytical()
         IOLib::SignalContinueInfo(unit + QStringLiteral("No developer work folder is set"));
         return false;
     }
-    QFile::remove(work + QStringLiteral("Errors.Txt"));
+    // A missing module stops the run before the previous lists are removed:
+    // read as empty it would be compared as data.
+    if (!AnalyticalTools::RequireModules(QStringLiteral("CheckBDB.VerifyBDBStrongsSubsetOfAnalytical"),
+                                         {QStringLiteral("_Literal"), QStringLiteral("_BDB")}))
+        return false;
+    // The modules are read before anything of a previous run is removed: a
+    // module that gives not one verse or entry is no data to judge, and its
+    // every number would be listed as the user's fault.
     QStringList errors, addendum;
     TNumberVerses literal, lexicon;
-    if (GetStrongsFromLiteral(literal, errors) && GetVersesFromBDB(lexicon, errors))
+    const auto unread = [&errors](const QString &prefix) {
+        return std::count_if(errors.cbegin(), errors.cend(), [&prefix](const QString &e) { return e.startsWith(prefix); });
+    };
+    const auto empty = [&unit](const QString &what) {
+        IOLib::SignalContinue(unit + what + QStringLiteral("; nothing was compared and no file was changed."));
+        return false;
+    };
+    const bool literalSound = GetStrongsFromLiteral(literal, errors);
+    if (!literalSound && unread(QStringLiteral("??? Literal Verse not found: ")) >= LastOTVerse)
+        return empty(QStringLiteral("The literal translation _Literal gives no Old Testament verse"));
+    const bool lexiconSound = literalSound && GetVersesFromBDB(lexicon, errors);
+    if (literalSound && !lexiconSound && unread(QStringLiteral("??? BDB Entry not found: ")) >= HebrewNumbers)
+        return empty(QStringLiteral("The lexicon _BDB gives no entry"));
+    QFile::remove(work + QStringLiteral("Errors.Txt"));
+    if (lexiconSound)
         CompareAnalyticalWithBDB(literal, lexicon, errors, addendum);
     const qsizetype found = errors.size();
     if (errors.isEmpty())

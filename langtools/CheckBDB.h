@@ -18,7 +18,9 @@ constexpr int LastOTVerse = 23145;
 // Per Hebrew number 1..8674 (index = number), a verse list whose element 0 is the count.
 using TNumberVerses = QList<TVerseListArray>;
 
-// False when no work folder is set.
+// False, with one message and nothing removed or written, when no work
+// folder is set, "_Literal" or "_BDB" is not in the catalogue, or one of
+// them gives not a single verse or entry.
 bool VerifyBDBStrongsSubsetOfAnalytical();
 
 bool GetStrongsFromLiteral(TNumberVerses &literal, QStringList &errors);

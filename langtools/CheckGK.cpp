@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace CheckGK {
 
 namespace {
@@ -208,6 +210,26 @@ QStringList CreateAnalyticalErrorIndicatorFile(const TAIndexes &verses)
     return out;
 }
 
+namespace {
+
+// The last entry number of the lexicon, or -1 when it has no header.
+int LastEntryNumber(const QStringList &lines)
+{
+    for (qsizetype k = lines.size() - 1; k >= 0; --k)
+        if (IsHeader(lines[k]))
+            return DllMisc::Token(lines[k], 2).toInt();
+    return -1;
+}
+
+bool HasHeader(const QStringList &lines) { return std::any_of(lines.cbegin(), lines.cend(), IsHeader); }
+
+bool IsBlank(const QStringList &lines)
+{
+    return std::all_of(lines.cbegin(), lines.cend(), [](const QString &line) { return line.trimmed().isEmpty(); });
+}
+
+} // namespace
+
 bool VerifyAnalyticalProperSubsetOfGK()
 {
     const QString unit = QStringLiteral("CheckGK.VerifyAnalyticalProperSubsetOfGK: ");
@@ -216,26 +238,49 @@ bool VerifyAnalyticalProperSubsetOfGK()
         IOLib::SignalContinueInfo(unit + QStringLiteral("No developer work folder is set"));
         return false;
     }
+    // Both inputs are judged before anything of a previous run is removed: a
+    // missing, empty or cut input would otherwise be compared as data and mark
+    // nearly every verse as the user's fault.
+    const auto stop = [&](const QString &why) {
+        IOLib::SignalContinue(unit + why + QStringLiteral("; nothing was compared and no file was changed."));
+        return false;
+    };
+    const QString analyticalPath = work + QStringLiteral("_Analytical.Exp");
+    const QString gkPath = work + QStringLiteral("_GK.Exp");
+    for (const QString &path : {analyticalPath, gkPath})
+        if (!QFile::exists(path))
+            return stop(QStringLiteral("Path no found: ") + path);
+    bool analyticalOk = false, gkOk = false;
+    QStringList analytical = GKLoad(analyticalPath, analyticalOk);
+    if (!analyticalOk)
+        return stop(QStringLiteral("Unable to read <") + analyticalPath + u'>');
+    if (IsBlank(analytical))
+        return stop(u'<' + analyticalPath + QStringLiteral("> is empty"));
+    if (!HasHeader(analytical))
+        return stop(u'<' + analyticalPath + QStringLiteral("> holds no verse (it has no note header)"));
+    const QStringList gk = GKLoad(gkPath, gkOk);
+    if (!gkOk)
+        return stop(QStringLiteral("Unable to read <") + gkPath + u'>');
+    if (IsBlank(gk))
+        return stop(u'<' + gkPath + QStringLiteral("> is empty"));
+    if (FindFirstIndexEntry(gk) < 0)
+        return stop(u'<' + gkPath + QStringLiteral("> has no entry ") + QString::number(FirstGKEntry)
+                    + QStringLiteral(" (it is no GK lexicon export)"));
+    // A lexicon that ends before the table's last entry was cut short (at a
+    // line end it still reads): every link past its end would be reported
+    // as invalid.
+    if (const int last = LastEntryNumber(gk); last < LastGKEntry)
+        return stop(u'<' + gkPath + QStringLiteral("> ends at entry ") + QString::number(last)
+                    + QStringLiteral(" before the last entry ") + QString::number(LastGKEntry)
+                    + QStringLiteral(": it is cut short"));
     QFile::remove(work + QStringLiteral("Errors.Txt"));
     QStringList errors;
-    bool analyticalOk = false, gkOk = false;
-    QStringList analytical = GKLoad(work + QStringLiteral("_Analytical.Exp"), analyticalOk);
-    QStringList gk;
-    if (!analyticalOk) {
-        errors << QStringLiteral("Path no found: ") + work + QStringLiteral("_Analytical.Exp");
-    } else {
-        RemoveGKEntriesByKTZ(analytical);
-        gk = GKLoad(work + QStringLiteral("_GK.Exp"), gkOk);
-        if (!gkOk)
-            errors << QStringLiteral("Path no found: ") + work + QStringLiteral("_GK.Exp");
-    }
+    RemoveGKEntriesByKTZ(analytical);
     TAIndexes verses;
     TGIndexes entries;
-    if (analyticalOk && gkOk) {
-        LoadAnalyticalValues(analytical, errors, verses);
-        LoadGKValues(gk, errors, entries);
-        CheckAnalyticalWithGK(verses, entries, errors);
-    }
+    LoadAnalyticalValues(analytical, errors, verses);
+    LoadGKValues(gk, errors, entries);
+    CheckAnalyticalWithGK(verses, entries, errors);
     const QString indicator = work + QStringLiteral("_Analytical.Exp.Err");
     QFile::remove(indicator);
     const QStringList marks = CreateAnalyticalErrorIndicatorFile(verses);

@@ -28,7 +28,9 @@ struct TGIndex {
 using TAIndexes = QList<TAIndex>; // index = verse number
 using TGIndexes = QList<TGIndex>; // index = entry number - 8
 
-// False when no work folder is set.
+// False, with one message naming the file and nothing removed or written,
+// when no work folder is set or an input is missing, empty, has no first
+// entry or ends before the last entry (cut short).
 bool VerifyAnalyticalProperSubsetOfGK();
 
 void RemoveGKEntriesByKTZ(QStringList &lines);

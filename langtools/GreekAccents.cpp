@@ -6,6 +6,7 @@
 #include "core/Strtstat.h"
 #include "core/WinSysLog.h"
 #include "engine/BibleFil.h"
+#include "engine/DLLCalls.h"
 #include "engine/DLLNotes.h"
 #include "langtools/CCAT.h"
 #include "platform/StringList.h"
@@ -206,6 +207,19 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
                               + QStringLiteral("); nothing was written."));
         return false;
     };
+    const auto noteFileOf = [&](int m, int verse) {
+        QString path;
+        if (!DLLCalls::NotePath(modules[m].Type, modules[m].Ptr, verse, path))
+            return modules[m].Name;
+        return QFileInfo(path).absoluteFilePath();
+    };
+    const auto lost = [&](int m, int verse, const QString &why) {
+        Strtstat::ProgressFormEnd(cpSaving);
+        IOLib::SignalContinue(MergeUnit + QStringLiteral("Unable to read ") + modules[m].Name + QStringLiteral(" at ")
+                              + CCAT::ReferenceOfVerse(verse) + QStringLiteral(" (verse ") + QString::number(verse)
+                              + QStringLiteral("): ") + why + QStringLiteral("; nothing was written."));
+        return false;
+    };
     Strtstat::ProgressFormBegin(cpSaving, QStringLiteral("Greek Translation"));
     for (int verse = 23146; verse <= 31102; ++verse) {
         if (verse % 100 == 0)
@@ -220,6 +234,22 @@ bool MergeTR1995IGNTLiteralNT(int *Written)
         for (int m = 0; m < 3; ++m)
             if (texts[m].isEmpty() && !modules[m].DamagedFile.isEmpty())
                 return unreadable(m, verse);
+        // The set's map holds a note whose file is gone: the file was removed
+        // since the map was written.
+        for (int m = 0; m < 3; ++m)
+            if (texts[m].isEmpty() && modules[m].Storage == dbText
+                && DLLCalls::NoteMTst(modules[m].Type, modules[m].Ptr, verse)) {
+                const QString file = noteFileOf(m, verse);
+                if (!QFileInfo::exists(file))
+                    return lost(m, verse, QStringLiteral("its map holds a note there but its note file <") + file
+                                              + QStringLiteral("> is missing"));
+            }
+        // The interlinear has Greek for the verse and the Greek text gives
+        // none: a Greek text cut cleanly after a note reads like one without
+        // the verse, and the merge would leave the verse without Greek.
+        if (!texts[0].isEmpty() && texts[1].isEmpty())
+            return lost(1, verse, modules[0].Name + QStringLiteral(" has Greek for it and the note file <")
+                                      + noteFileOf(1, verse) + QStringLiteral("> gives none"));
         TMergedVerse result{verse, {}};
         MergeTexts(texts[0], texts[1], texts[2], result.Lines);
         merged.append(result);

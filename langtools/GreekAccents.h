@@ -17,8 +17,10 @@ struct TIGNT {
 using TIGNTArray = QList<TIGNT>;
 
 // False, with nothing written and the reason shown, when one of the four
-// modules is missing, a source note cannot be read or the analytical notes
-// cannot be saved; the verses are written as one set. Written: how many.
+// modules is missing, a source note cannot be read (its file damaged, cut or
+// removed, or the Greek text silent on a verse the interlinear has) or the
+// analytical notes cannot be saved; the verses are written as one set.
+// Written: how many.
 bool MergeTR1995IGNTLiteralNT(int *Written = nullptr);
 bool MergeTexts(const QStringList &interlinear, const QStringList &greek, const QStringList &literal, QStringList &result);
 void MakeIGNTIntoArray(const QStringList &interlinear, const QStringList &greek, TIGNTArray &glosses);

@@ -43,6 +43,38 @@ QString WithoutAccents(const QString &word)
     return s;
 }
 
+// A Greek text as the lexicon and the word list may both write a phrase:
+// without accents, breathings, elision marks and the brackets of an optional
+// part (all of them accent characters of the coding), without blanks, in
+// lower case.
+QString PhraseKey(const QString &text)
+{
+    QString key;
+    for (QChar c : text)
+        if (!GrkHeb::IsGreekAccent(c) && !c.isSpace())
+            key += c.toLower();
+    return key;
+}
+
+// The first Greek run of Line (markers included) that holds Phrase as the
+// lexicon writes it: its start, or -1; Length is the run's length.
+qsizetype FindPhraseRun(const QString &line, const QString &phrase, qsizetype &length)
+{
+    const QString wanted = PhraseKey(phrase);
+    const QString &marker = GrkHeb::GreekMarker;
+    for (qsizetype at = line.indexOf(marker); at >= 0;) {
+        const qsizetype end = line.indexOf(marker, at + marker.size());
+        if (end < 0)
+            break;
+        if (PhraseKey(line.mid(at + marker.size(), end - at - marker.size())) == wanted) {
+            length = end + marker.size() - at;
+            return at;
+        }
+        at = line.indexOf(marker, end + marker.size());
+    }
+    return -1;
+}
+
 } // namespace
 
 QString FixGreekCase(const QString &found, const QString &accented)
@@ -174,6 +206,17 @@ bool AddAccentsToGreekLexicon()
                     accented = FixGreekCase(there, accented);
                 table[number] = accented;
                 line.replace(whole, phrase.size(), Marked(accented));
+                matched = true;
+                matchedAsPhrase.insert(number);
+                continue;
+            }
+            // The lexicon may head the entry with the phrase written another
+            // way: an elided word's apostrophe, an optional part in brackets.
+            qsizetype length = 0;
+            if (const qsizetype run = FindPhraseRun(line, phrases.value(number), length); run >= 0) {
+                const QString accented = FixGreekCase(line.mid(run, length), phrases.value(number));
+                table[number] = accented;
+                line.replace(run, length, Marked(accented));
                 matched = true;
                 matchedAsPhrase.insert(number);
                 continue;

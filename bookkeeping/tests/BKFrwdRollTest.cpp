@@ -147,4 +147,37 @@ TEST_F(RollForward, SecondRunReplacesItsBlockAndKeepsTheMonthsEntries)
     EXPECT_NE(first, second);
 }
 
+// The forwarded month passes Check Entries as it was written: the block's
+// single-sided lines differ by the capital the year was opened with (never
+// carried), and the block is checked by its control total. Every later
+// month of such a year checks clean, and a changed total is still caught.
+TEST_F(RollForward, CheckEntriesReadsTheForwardedBlockAsABalance)
+{
+    Write("Books02.Jan", january);
+    Write("Books02.Feb", "* February\r\n05 ea 12.00 105 Salt licks\r\n");
+    Roll("2002", "Jan", "01");
+    const QByteArray february = KyvTest::ReadAll(folder + "Books02.Feb");
+    ASSERT_TRUE(february.contains("020201 aa        3264.20 BTD -END-")) << february.toStdString();
+    Roll("2002", "Feb", "02");
+    EXPECT_EQ(KyvTest::ReadAll(folder + "Books02.Feb"), february);
+    const QByteArray march = KyvTest::ReadAll(folder + "Books02.Mar");
+    EXPECT_TRUE(march.contains(" BTD -END-")) << march.toStdString();
+    Roll("2002", "Mar", "03");
+    EXPECT_EQ(KyvTest::ReadAll(folder + "Books02.Mar"), march);
+
+    QByteArray changed = february;
+    changed.replace("3264.20 BTD -END-", "3264.00 BTD -END-");
+    Write("Books02.Feb", changed);
+    books->Year = "2002";
+    books->Month = "Feb";
+    books->NumericMonth = "02";
+    books->SetCurrentYear(QString());
+    QStringList names;
+    bool missing = false;
+    EXPECT_FALSE(Bkxtrct::ExtractBooks(names, true, false, missing));
+    const QString checked = Read("Books02.Feb");
+    EXPECT_TRUE(checked.contains("*** Error Previous Batch not Balanced")) << checked.toStdString();
+    EXPECT_FALSE(checked.contains("Credits/Debits")) << checked.toStdString();
+}
+
 } // namespace

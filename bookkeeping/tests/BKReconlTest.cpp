@@ -94,57 +94,67 @@ TEST_F(Reconcile, Cases)
         const char *name;
         const char *books;
         const char *statement;
-        QStringList carried;   // February's block without its comment lines
+        // February's block without its comment lines, but with its closing
+        // and book balances and any error line: a row whose month does not
+        // balance says so.
+        QStringList carried;
     };
     const Case cases[] = {
         {"a carried cheque on the statement goes, one that is not stays",
          "010701 ac 945.00 YTD\r\n",
          "100.00 099\r\n55.00 098\r\n= 1100.00\r\n* -END-\r\n100.00\r\n",
-         {"        55.00 098 * Last Month Entry", "=      1000.00"}},
-        {"a statement item without a book entry is carried as STMT",
+         {"        55.00 098 * Last Month Entry", "=      1000.00",
+          "* Closing   Balance        945.00", "* Book      Balance        945.00"}},
+        {"a statement item without a book entry is carried as STMT and the month does not balance",
          "010701 ac 100.00 YTD\r\n",
          "= 100.00\r\n* -END-\r\n7.25\r\n",
-         {"         7.25 STMT", "=        92.75"}},
+         {"         7.25 STMT", "=        92.75",
+          "* Closing   Balance         85.50", "* Book      Balance        100.00",
+          "*** Error  Balance Error: 14.50", "*** Error Item may be written at r44a instead of ar44; Amount: 7.25"}},
         {"a statement item with its book entry clears",
          "010701 ac 100.00 YTD\r\n020110 ea 7.25 105\r\n",
          "= 100.00\r\n* -END-\r\n7.25\r\n",
-         {"=        92.75"}},
+         {"=        92.75", "* Closing   Balance         92.75", "* Book      Balance         92.75"}},
         {"two equal cheques against one statement figure: one is carried",
          "010701 ac 100.00 YTD\r\n020110 ea 9.00 105\r\n11 ea 9.00 106\r\n",
          "= 100.00\r\n* -END-\r\n9.00\r\n",
-         {"          9.00 106", "=        91.00"}},
+         {"          9.00 106", "=        91.00",
+          "* Closing   Balance         82.00", "* Book      Balance         82.00"}},
         {"a minus with a blank is a deposit",
          "010701 ac 100.00 YTD\r\n020110 ar 20.00 DEP\r\n",
          "= 100.00\r\n* -END-\r\n- 20.00 = 120.00\r\n",
-         {"=       120.00"}},
+         {"=       120.00", "* Closing   Balance        120.00", "* Book      Balance        120.00"}},
         {"a refund entered as a negative amount clears its statement figure",
          "010701 ac 100.00 YTD\r\n020110 ea -20.50 RFD\r\n",
          "= 100.00\r\n* -END-\r\n- 20.50 = 120.50\r\n",
-         {"=       120.50"}},
+         {"=       120.50", "* Closing   Balance        120.50", "* Book      Balance        120.50"}},
         {"a refund without its statement figure is carried on its side",
          "010701 ac 100.00 YTD\r\n020110 ea -20.50 RFD\r\n",
          "= 100.00\r\n* -END-\r\n",
-         {"        -20.50 RFD", "=       100.00"}},
+         {"        -20.50 RFD", "=       100.00",
+          "* Closing   Balance        120.50", "* Book      Balance        120.50"}},
         {"a deposit and a cheque of one figure, only the cheque on the statement: the deposit is carried",
          "010701 ac 100.00 YTD\r\n020110 ar 50.00 DEP\r\n020111 ea 50.00 108\r\n",
          "= 100.00\r\n* -END-\r\n50.00 = 50.00\r\n",
-         {"        -50.00 DEP", "=        50.00"}},
+         {"        -50.00 DEP", "=        50.00",
+          "* Closing   Balance        100.00", "* Book      Balance        100.00"}},
         {"a refund of -20.50 and a cheque of 20.50, only the cheque on the statement: the refund is carried",
          "010701 ac 100.00 YTD\r\n020110 ea -20.50 RFD\r\n020111 ea 20.50 109\r\n",
          "= 100.00\r\n* -END-\r\n20.50 = 79.50\r\n",
-         {"        -20.50 RFD", "=        79.50"}},
+         {"        -20.50 RFD", "=        79.50",
+          "* Closing   Balance        100.00", "* Book      Balance        100.00"}},
         {"a zero amount takes no part",
          "010701 ac 100.00 YTD\r\n020111 ea 0 107\r\n",
          "= 100.00\r\n* -END-\r\n",
-         {"=       100.00"}},
+         {"=       100.00", "* Closing   Balance        100.00", "* Book      Balance        100.00"}},
         {"without an end line the whole file is the statement, from zero",
          "020110 ar 20.00 DEP\r\n",
          "-20\r\n",
-         {"=        20.00"}},
+         {"=        20.00", "* Closing   Balance         20.00", "* Book      Balance         20.00"}},
         {"figures without a point are whole dollars",
          "010701 ac 100.00 YTD\r\n020110 ea 12.00 105\r\n",
          "= 100\r\n* -END-\r\n12 = 88\r\n",
-         {"=        88.00"}},
+         {"=        88.00", "* Closing   Balance         88.00", "* Book      Balance         88.00"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +165,7 @@ TEST_F(Reconcile, Cases)
         Check(names);
         QStringList block;
         for (const QString &line : Carried())
-            if (!line.startsWith("*"))
+            if (!line.startsWith("*") || line.startsWith("* Closing") || line.startsWith("* Book") || line.startsWith("***"))
                 block << line;
         EXPECT_EQ(block, c.carried) << Read("Stmts02.Feb").toStdString();
     }
@@ -204,6 +214,35 @@ TEST_F(Reconcile, StatementFaultsAreWrittenIntoIt)
     EXPECT_EQ(Read("Stmts02.Jan"), "= 100.00\r\n* -END-\r\n10.00 = 95.00\r\n"
                                    "*** Error  Balance Error Correct Amount: 90.00 Difference of 5.00\r\n"
                                    "5.00 = 90.00\r\n12.5x 3.00\r\n*** Error  Invalid Number 12.5x\r\n");
+}
+
+// A deposit typed "- 20.00" is read as -20.00 and stays as the user wrote it;
+// an error line goes in after it without touching it.
+TEST_F(Reconcile, TheStatementKeepsItsLinesAsWritten)
+{
+    struct Case {
+        const char *name;
+        QByteArray statement, afterCheck;
+    };
+    const Case cases[] = {
+        {"a deposit written with a blank after its minus",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 120.00\r\n-   7.50  * refund\r\n= 127.50\r\n",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 120.00\r\n-   7.50  * refund\r\n= 127.50\r\n"},
+        {"a wrong balance after it",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 125.00\r\n-   7.50  * refund\r\n= 132.50\r\n",
+         "= 100.00\r\n* -END-\r\n- 20.00 = 125.00\r\n"
+         "*** Error  Balance Error Correct Amount: 120.00 Difference of 5.00\r\n"
+         "-   7.50  * refund\r\n= 132.50\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder + "Stmts02.Feb");
+        Write("Books02.Jan", "010701 ac 100.00 YTD\r\n020110 ar 20.00 DEP\r\n11 ea -7.50 RFD\r\n");
+        Write("Stmts02.Jan", c.statement);
+        QStringList names;
+        Check(names);
+        EXPECT_EQ(Read("Stmts02.Jan"), QString::fromUtf8(c.afterCheck));
+    }
 }
 
 TEST_F(Reconcile, OtherAccountsHaveTheirOwnFiles)

@@ -68,6 +68,54 @@ TEST_F(Statements, ABalancedSheetHasNoBalanceLine)
     EXPECT_TRUE(printed.contains("Total liabilities and equity                        2236.60")) << printed.toStdString();
 }
 
+// The balance sheet names what it really lacks: an account line written
+// without its division digit ("a01  Bank", as the sample client's table has
+// it) prints at level 0, and a year's result that no line "l64" carries is
+// part of the missing sum, said as such.
+TEST_F(Statements, TheOutOfBalanceNoticeNamesWhatTheSheetLacks)
+{
+    const QByteArray sample = KyvTest::ReadAll(KyvTest::SourceDir() + "/bookkeeping/tests/Farm.acc/BOOKS.TTL");
+    ASSERT_TRUE(sample.contains("a01  Bank\r\n"));
+    QByteArray withoutResult = KyvTest::ReadAll(folder + "Books.Ttl");
+    ASSERT_TRUE(withoutResult.contains("l640 Retained earnings\r\n"));
+    withoutResult.replace("l640 Retained earnings\r\n", "");
+    const QByteArray opening = "010701 ac 1000.00 YTD Opening\r\nal05 250.00 YTD Co-op loan\r\n"
+                               "020110 ar 325 DEP Milk to the co-op\r\n";
+    struct Case {
+        const char *name;
+        QByteArray table, book;
+        QByteArray bank, notice; // notice empty: the sheet balances
+    };
+    const Case cases[] = {
+        {"the sample client's table", sample, opening, " A01  Bank                                  1575.00\r\n",
+         "*** Out of balance by 1325.00: entries on c01 and the year's result of 325.00 (a profit), on no line of the "
+         "balance sheet\r\n*** The year's result shows on a line l64 (retained earnings) of the account table\r\n"},
+        {"a table without retained earnings", withoutResult, opening,
+         " A01  Bank                                  1575.00\r\n",
+         "*** Out of balance by 1325.00: entries on c01 and the year's result of 325.00 (a profit), on no line of the "
+         "balance sheet\r\n*** The year's result shows on a line l64 (retained earnings) of the account table\r\n"},
+        {"only the year's result is missing", withoutResult,
+         "010701 a01l05 1000.00 YTD Opening\r\n020110 ea 80 102 Oats\r\n",
+         " A01  Bank                                   920.00\r\n",
+         "*** Out of balance by 80.00: the year's result of 80.00 (a loss), on no line of the balance sheet\r\n"},
+        {"retained earnings carry the result", KyvTest::ReadAll(folder + "Books.Ttl"),
+         "010701 a01l05 1000.00 YTD Opening\r\n020110 ea 80 102 Oats\r\n",
+         " A01  Bank                                   920.00\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("Books.Ttl", c.table);
+        ASSERT_TRUE(books->BooksCtlInit());
+        books->SetCurrentYear(QString());
+        const QByteArray printed = Print(c.book);
+        EXPECT_TRUE(printed.contains(c.bank)) << printed.toStdString();
+        if (c.notice.isEmpty())
+            EXPECT_FALSE(printed.contains("Out of balance")) << printed.toStdString();
+        else
+            EXPECT_TRUE(printed.contains(c.notice)) << printed.toStdString();
+    }
+}
+
 TEST_F(Statements, AnnualBudget)
 {
     Write("Budgt01.Jun", "YTD\r\n* feed and milk for the year\r\nr010 -1200\r\ne010 480.00\r\ne020 x\r\n");

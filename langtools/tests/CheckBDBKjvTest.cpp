@@ -18,9 +18,11 @@
 #include "core/NeighbourServices.h"
 #include "core/Services.h"
 #include "core/StrngLstFiles.h"
+#include "platform/Dialogs.h"
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -289,4 +291,58 @@ TEST_F(BDBToolTest, ACleanRunOverEveryNumberWritesNoErrors)
     ASSERT_TRUE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
     EXPECT_EQ(Output("Errors.Txt"), QStringList{"No Errors!"});
     EXPECT_EQ(Output("Missing.Txt"), QStringList{});
+}
+
+// A run that must stop: one message, the previous run's lists kept as they
+// were, no other file written, false returned.
+static void ExpectTheRunStopsAndTouchesNoFile(const QString &workPath, const QString &message)
+{
+    const QString previous[] = {"Errors.Txt", "Missing.Txt"};
+    for (const QString &file : previous)
+        ASSERT_TRUE(KyvTest::WriteAll(workPath + u'/' + file, "previous " + file.toUtf8() + "\n"));
+    Platform::TScopedScriptedDialogs dialogs;
+    EXPECT_FALSE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "CheckBDB.VerifyBDBStrongsSubsetOfAnalytical: " + message);
+    for (const QString &file : previous)
+        EXPECT_EQ(KyvTest::ReadAll(workPath + u'/' + file), "previous " + file.toUtf8() + "\n") << file.toStdString();
+    EXPECT_EQ(QDir(workPath).entryList(QDir::Files).size(), 2);
+}
+
+// The literal translation is there and the lexicon module is not: one
+// message names it, the previous run's lists stay, and nothing is written.
+TEST_F(BDBToolTest, ALexiconModuleThatIsMissingStopsBeforeAnyFileIsTouched)
+{
+    const TNotePtr literalSet = CreateSet("_Literal", 4);
+    QString error;
+    ASSERT_TRUE(TaggedBible::WriteEntries(NTS, literalSet, {{1, {"word\\!<00001>\\!"}}}, &error)) << qPrintable(error);
+    ExpectTheRunStopsAndTouchesNoFile(work_.path(), "Module not found: _BDB");
+}
+
+// A lexicon module that is there but gives no entry is no lexicon to judge
+// the literal translation by.
+TEST_F(BDBToolTest, AnEmptyLexiconModuleStopsBeforeAnyFileIsTouched)
+{
+    const TNotePtr literalSet = CreateSet("_Literal", 4);
+    CreateSet("_BDB", 4);
+    QMap<int, QStringList> literal;
+    for (int verse = 1; verse <= CheckBDB::LastOTVerse; ++verse)
+        literal.insert(verse, {QStringLiteral("word\\!<00001>\\!")});
+    QString error;
+    ASSERT_TRUE(TaggedBible::WriteEntries(NTS, literalSet, literal, &error)) << qPrintable(error);
+    ExpectTheRunStopsAndTouchesNoFile(work_.path(),
+                                      "The lexicon _BDB gives no entry; nothing was compared and no file was changed.");
+}
+
+// Nor is an empty literal translation anything to judge.
+TEST_F(BDBToolTest, AnEmptyLiteralModuleStopsBeforeAnyFileIsTouched)
+{
+    CreateSet("_Literal", 4);
+    const TNotePtr bdbSet = CreateSet("_BDB", 4);
+    QString error;
+    ASSERT_TRUE(TaggedBible::WriteEntries(NTS, bdbSet, {{1, {"\\^ba\\^ n.m. father. Ge 1:1."}}}, &error))
+        << qPrintable(error);
+    ExpectTheRunStopsAndTouchesNoFile(
+        work_.path(), "The literal translation _Literal gives no Old Testament verse; nothing was compared and no file "
+                      "was changed.");
 }

@@ -12,6 +12,7 @@
 #include "platform/StringList.h"
 #include "testing/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -90,20 +91,23 @@ TEST(CheckBDBCompare, LiteralLinesAndLists)
     EXPECT_TRUE(CheckBDB::IsSkipStrongsNo(7318));
 }
 
+// A missing module stops the run with one message before anything of the
+// previous run is removed; nothing is written and the run is no success.
 TEST(CheckBDBTool, MissingModulesStopBeforeTheComparison)
 {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     Services::ShellQueries.IniRegistryRead.Set(
         [&](const QString &key) { return key == "DeveloperWorkFolder" ? work.path() : QString(); });
+    const QString previous[] = {"Errors.Txt", "Missing.Txt"};
+    for (const QString &file : previous)
+        ASSERT_TRUE(KyvTest::WriteAll(work.path() + "/" + file, "previous " + file.toUtf8() + "\n"));
     Platform::TScopedScriptedDialogs dialogs;
-    ASSERT_TRUE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
-    ASSERT_FALSE(dialogs->Shown().isEmpty());
-    EXPECT_EQ(dialogs->Shown().last().Text, "CheckBDB.VerifyBDBStrongsSubsetOfAnalytical: 1 errors, listed in <" +
-                                                work.path() + "/Errors.Txt>");
+    EXPECT_FALSE(CheckBDB::VerifyBDBStrongsSubsetOfAnalytical());
     Services::ShellQueries.IniRegistryRead.Reset();
-    TStringList errors;
-    ASSERT_TRUE(StrngLst::LoadFromFile(errors, work.path() + "/Errors.Txt"));
-    EXPECT_EQ(errors.ToQStringList(), QStringList{"??? Literal Verse not found: 1"});
-    EXPECT_TRUE(QFile::exists(work.path() + "/Missing.Txt"));
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_EQ(dialogs->Shown()[0].Text, "CheckBDB.VerifyBDBStrongsSubsetOfAnalytical: Module not found: _Literal");
+    for (const QString &file : previous)
+        EXPECT_EQ(KyvTest::ReadAll(work.path() + "/" + file), "previous " + file.toUtf8() + "\n") << file.toStdString();
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files).size(), 2);
 }

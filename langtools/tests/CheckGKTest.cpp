@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,10 @@ const QStringList GK = {
     "\\\\GK-2700\\\\ past the table",
 };
 
+// The entries 8 and 9 and the table's last entry: a whole lexicon for the
+// first verse.
+const QStringList Lexicon = GK.mid(2, 4) + QStringList{"$$$ 2689", "\\\\GK-2689\\\\ the last entry: Ex 2:2"};
+
 } // namespace
 
 TEST_F(CheckGKTest, LinksAgainstEntries)
@@ -97,7 +103,7 @@ TEST_F(CheckGKTest, LinksAgainstEntries)
 TEST_F(CheckGKTest, CleanRunAndMissingInputs)
 {
     GKWrite(path_ + "_Analytical.Exp", Analytical.mid(0, 5));
-    GKWrite(path_ + "_GK.Exp", GK.mid(2, 4));
+    GKWrite(path_ + "_GK.Exp", Lexicon);
     GKWrite(path_ + "Errors.Txt", {"old"});
     GKWrite(path_ + "_Analytical.Exp.Err", {"old"});
     ASSERT_TRUE(CheckGK::VerifyAnalyticalProperSubsetOfGK());
@@ -105,9 +111,47 @@ TEST_F(CheckGKTest, CleanRunAndMissingInputs)
     EXPECT_FALSE(QFile::exists(path_ + "_Analytical.Exp.Err"));
     ASSERT_EQ(dialogs_->Shown().size(), 1);
     EXPECT_EQ(dialogs_->Shown()[0].Text, "CheckGK.VerifyAnalyticalProperSubsetOfGK: No errors.");
-    QFile::remove(path_ + "_GK.Exp");
-    ASSERT_TRUE(CheckGK::VerifyAnalyticalProperSubsetOfGK());
-    EXPECT_EQ(GKRead(path_ + "Errors.Txt"), QStringList{"Path no found: " + path_ + "_GK.Exp"});
+}
+
+// An input that is missing, empty, without its first entry or cut at a line
+// end stops the run with one message naming the file: nothing is compared,
+// the previous run's files stay and no file is written.
+TEST_F(CheckGKTest, AMissingEmptyOrCutInputStopsBeforeAnyFileIsTouched)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> damage;
+        QString why;
+    };
+    const QString gk = path_ + "_GK.Exp", analytical = path_ + "_Analytical.Exp";
+    const Case cases[] = {
+        {"lexicon missing", [&] { QFile::remove(gk); }, "Path no found: " + gk},
+        {"analytical text missing", [&] { QFile::remove(analytical); }, "Path no found: " + analytical},
+        {"lexicon of 0 bytes", [&] { KyvTest::WriteAll(gk, {}); }, "<" + gk + "> is empty"},
+        {"lexicon without entry 8", [&] { GKWrite(gk, GK.mid(0, 2) + Lexicon.mid(4)); },
+         "<" + gk + "> has no entry 8 (it is no GK lexicon export)"},
+        {"lexicon cut at a line end", [&] { GKWrite(gk, Lexicon.mid(0, 4)); },
+         "<" + gk + "> ends at entry 9 before the last entry 2689: it is cut short"},
+        {"analytical text of 0 bytes", [&] { KyvTest::WriteAll(analytical, {}); }, "<" + analytical + "> is empty"},
+        {"analytical text without a verse", [&] { GKWrite(analytical, {"in beginning God created"}); },
+         "<" + analytical + "> holds no verse (it has no note header)"},
+    };
+    const QString previous[] = {"Errors.Txt", "_Analytical.Exp.Err", "_Gk.Exp.Err"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GKWrite(analytical, Analytical);
+        GKWrite(gk, Lexicon);
+        for (const QString &file : previous)
+            GKWrite(path_ + file, {"previous " + file});
+        c.damage();
+        const qsizetype shownBefore = dialogs_->Shown().size();
+        EXPECT_FALSE(CheckGK::VerifyAnalyticalProperSubsetOfGK());
+        ASSERT_EQ(dialogs_->Shown().size(), shownBefore + 1);
+        EXPECT_EQ(dialogs_->Shown().back().Text, "CheckGK.VerifyAnalyticalProperSubsetOfGK: " + c.why +
+                                                     "; nothing was compared and no file was changed.");
+        for (const QString &file : previous)
+            EXPECT_EQ(GKRead(path_ + file), QStringList{"previous " + file}) << file.toStdString();
+    }
 }
 
 TEST(CheckGKHelpers, LinksAndVerses)

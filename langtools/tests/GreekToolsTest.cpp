@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <functional>
 #include <QTemporaryDir>
@@ -54,6 +56,26 @@ protected:
             Write(analytical, Mt11 + k, {"old note"});
         }
         return analytical;
+    }
+    // The files of a module's note set on disk, by path.
+    QMap<QString, QByteArray> FilesOf(const QString &module)
+    {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString file = it.next();
+            if (file.contains(module))
+                files[file] = KyvTest::ReadAll(file);
+        }
+        return files;
+    }
+    // The Greek text's note file that holds the verses ThreeVerses wrote.
+    QString GreekTextFile()
+    {
+        const QMap<QString, QByteArray> files = FilesOf("_TR1995");
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.value().contains("lo/gos"))
+                return it.key();
+        return QString();
     }
     Platform::TScopedScriptedDialogs dialogs_;
 };
@@ -139,12 +161,7 @@ TEST_F(GreekMergeTest, ASourceNoteFileThatReadsButIsDamagedStopsTheRun)
     };
     const TNotePtr analytical = ThreeVerses();
     DLLNotes::NoteTextFlushNoteBuffer();
-    QString greekFile;
-    for (QDirIterator it(data_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString file = it.next();
-        if (file.contains("_TR1995") && KyvTest::ReadAll(file).contains("lo/gos"))
-            greekFile = file;
-    }
+    const QString greekFile = GreekTextFile();
     ASSERT_FALSE(greekFile.isEmpty());
     const QByteArray whole = KyvTest::ReadAll(greekFile);
     for (const Case &c : cases) {
@@ -168,6 +185,79 @@ TEST_F(GreekMergeTest, ASourceNoteFileThatReadsButIsDamagedStopsTheRun)
     DLLNotes::FreeNoteCache();
     ASSERT_TRUE(KyvTest::WriteAll(greekFile, whole));
     EXPECT_TRUE(GreekAccents::MergeTR1995IGNTLiteralNT());
+}
+
+// The Greek text's note file cut cleanly at a line end after a note, or
+// removed: it reads like one without the later verses, although the
+// interlinear has their Greek. The run stops before its first write, naming
+// the file, and the analytical set stays byte for byte.
+TEST_F(GreekMergeTest, AGreekTextCutAtALineEndOrRemovedStopsTheRun)
+{
+    // The whole note file up to (not including) the header of note Keep + 1.
+    const auto cutAfterNote = [](int keep) {
+        return [keep](const QByteArray &bytes) {
+            int headers = 0;
+            qsizetype at = 0;
+            while (at < bytes.size()) {
+                const qsizetype end = bytes.indexOf('\n', at);
+                const qsizetype next = end < 0 ? bytes.size() : end + 1;
+                if (DLLNotes::IsHeaderLine(QString::fromUtf8(bytes.mid(at, next - at)).trimmed()) && ++headers > keep)
+                    return bytes.left(at);
+                at = next;
+            }
+            return bytes;
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> damage; // empty: the file is removed
+        const char *firstLost;
+        const char *why; // before the file's name
+    };
+    const Case cases[] = {
+        {"cut after the first note", cutAfterNote(1), "Mt 1:2 (verse 23147)", "_IGNT has Greek for it and the note file"},
+        {"cut after the second note", cutAfterNote(2), "Mt 1:3 (verse 23148)", "_IGNT has Greek for it and the note file"},
+        {"removed", {}, "Mt 1:1 (verse 23146)", "its map holds a note there but its note file"},
+    };
+    ThreeVerses();
+    DLLNotes::NoteTextFlushNoteBuffer();
+    const QString greekFile = GreekTextFile();
+    ASSERT_FALSE(greekFile.isEmpty());
+    const QByteArray whole = KyvTest::ReadAll(greekFile);
+    ASSERT_EQ(whole.count("lo/gos"), 3);
+    const QMap<QString, QByteArray> before = FilesOf("_Analytical");
+    ASSERT_FALSE(before.isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DLLNotes::NoteTextReset();
+        DLLNotes::FreeNoteCache();
+        if (c.damage) {
+            const QByteArray cut = c.damage(whole);
+            ASSERT_LT(cut.size(), whole.size());
+            ASSERT_TRUE(cut.endsWith('\n'));
+            ASSERT_TRUE(KyvTest::WriteAll(greekFile, cut));
+        } else {
+            ASSERT_TRUE(QFile::remove(greekFile));
+        }
+        const qsizetype shownBefore = dialogs_->Shown().size();
+        int written = -1;
+        EXPECT_FALSE(GreekAccents::MergeTR1995IGNTLiteralNT(&written));
+        EXPECT_EQ(written, 0);
+        DLLNotes::NoteTextReset();
+        EXPECT_EQ(FilesOf("_Analytical"), before);
+        ASSERT_EQ(dialogs_->Shown().size(), shownBefore + 1);
+        const QString text = dialogs_->Shown().back().Text;
+        EXPECT_TRUE(text.startsWith(QString("GreekAccents.MergeTR1995IGNTLiteralNT: Unable to read _TR1995 at ") +
+                                    c.firstLost + ": " + c.why + " <" + QFileInfo(greekFile).absoluteFilePath() + ">"))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith("; nothing was written.")) << text.toStdString();
+        ASSERT_TRUE(KyvTest::WriteAll(greekFile, whole));
+    }
+    DLLNotes::NoteTextReset();
+    DLLNotes::FreeNoteCache();
+    int written = 0;
+    EXPECT_TRUE(GreekAccents::MergeTR1995IGNTLiteralNT(&written));
+    EXPECT_EQ(written, 3);
 }
 
 // A save that fails leaves every analytical note as it was.
@@ -308,9 +398,14 @@ TEST(GreekLexiconAccents, APhraseEntryIsNoFault)
         list.SetLines(lines);
         ASSERT_TRUE(StrngLst::SaveToFile(list, name, false));
     };
-    write(path + "Strongs.CSV", {"Number\tTranslit\tGreek", "3739\thos an\to(/v a)/n", "3101\tmathetes\tmaqhth/v"});
+    // 1490 and 1527 as the public lexicon heads them: an optional part in
+    // brackets and an elided word, the word list writing them its own way.
+    write(path + "Strongs.CSV", {"Number\tTranslit\tGreek", "3739\thos an\to(/v a)/n", "3101\tmathetes\tmaqhth/v",
+                                 "1490\tei de me(ge)\tei) de\\ mh/(ge)", "1527\theis kath heis\tei(=v kay\u2019 ei(=v"});
     write(path + "_Strong_Greek.Exp", {"$$$ 3739", "\\~ov an\\~ hos an; whoever.", "", "$$$ 3101",
-                                       "\\~maqhtns\\~ mathetes; a learner.", ""});
+                                       "\\~maqhtns\\~ mathetes; a learner.", "", "$$$ 1490",
+                                       "\\~ei de mh(ge)\\~ ei de me(ge); but if not.", "", "$$$ 1527",
+                                       "\\~eiv kay' eiv\\~ heis kath heis; one by one.", ""});
     Platform::TScopedScriptedDialogs dialogs;
     ASSERT_TRUE(GreekInt::AddAccentsToGreekLexicon());
     Services::ShellQueries.IniRegistryRead.Reset();
@@ -319,6 +414,11 @@ TEST(GreekLexiconAccents, APhraseEntryIsNoFault)
     ASSERT_TRUE(StrngLst::LoadFromFile(lexicon, path + "_Strong_Greek.Txt"));
     ASSERT_TRUE(StrngLst::LoadFromFile(errors, path + "Errors.txt"));
     EXPECT_EQ(lexicon[1], "\\~o(/v a)/n\\~ hos an; whoever.");
+    EXPECT_EQ(lexicon[7], "\\~ei) de\\ mh/(ge)\\~ ei de me(ge); but if not.");
+    EXPECT_EQ(lexicon[10], "\\~ei(=v kay\u2019 ei(=v\\~ heis kath heis; one by one.");
+    TStringList words;
+    ASSERT_TRUE(StrngLst::LoadFromFile(words, path + "Strongs.txt"));
+    EXPECT_EQ(words[1527], "1527 \"ei(=v kay\u2019 ei(=v\" \"eiv kay eiv\"");
     ASSERT_EQ(errors.Count(), 1) << errors.ToQStringList().join(u'\n').toStdString();
     EXPECT_TRUE(errors[0].startsWith("1-Word: 03101 No Match found")) << errors[0].toStdString();
 }

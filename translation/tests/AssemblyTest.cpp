@@ -11,9 +11,11 @@
 #include "translation/GoogleToolKit.h"
 #include "translation/LanguageTranslationCreate.h"
 #include "translation/LanguageTranslationFileSplitter.h"
+#include "translation/TranslationInstall.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -101,6 +103,42 @@ protected:
         QString created;
         ASSERT_TRUE(LanguageTranslationTool::CreateNewModule(request, {}, created)) << Messages().join(u'\n').toStdString();
         ASSERT_TRUE(State.SetModule(created));
+    }
+
+    // The pseudo-translation of the escape documents' text lines.
+    static QString TranslateEscapes(const QString &line)
+    {
+        QString translated = line;
+        for (const auto &[english, spanish] : {std::pair{"Psalms", "Salmos"}, {"Say it", "Dilo"}, {"now", "ahora"},
+                                               {"Bread", "Pan"}, {"wine", "vino"}, {"gold", "oro"},
+                                               {"is no tag here", "no es etiqueta aqui"}})
+            translated.replace(QLatin1String(english), QLatin1String(spanish));
+        return translated;
+    }
+    // Assemble, the item notes saved without their check lines, and the
+    // publication, which must count no corruption; the published page of
+    // the escape documents, which keeps every escape as written.
+    void AssembleAndPublishEscapes()
+    {
+        WriteLines(Job(QStringLiteral("Articles.Txt")), {});
+        ASSERT_TRUE(Assemble()) << Log().join(u'\n').toStdString();
+        const QList<QStringList> notes = ItemNotes();
+        ASSERT_FALSE(notes.isEmpty());
+        for (int n = 0; n < notes.size(); ++n) {
+            QStringList lines = notes[n];
+            lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("???"); }),
+                        lines.end());
+            ASSERT_TRUE(WriteNote(State, 16 + n, lines));
+        }
+        ClearLog();
+        ASSERT_TRUE(Publish()) << Log().join(u'\n').toStdString();
+        EXPECT_EQ(LastPublicationReport().Corruptions, 0) << Log().join(u'\n').toStdString();
+        const QString page = FileLines(Job(QStringLiteral("Escapes.Spa.html"))).join(u'\n');
+        EXPECT_TRUE(page.contains(QStringLiteral("Dilo &lt;exactly&gt; ahora"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Pan &amp; vino &lt; oro"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt; no es etiqueta aqui"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("<exactly>"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("<b>"))) << page.toStdString();
     }
 
     TLanguageTranslationToolState State;
@@ -234,32 +272,45 @@ TEST_F(AssemblyTest, EscapedCharactersStayEscapedToThePublishedPage)
     CreateOnTheTab(publisher);
     if (HasFatalFailure())
         return;
-    PrepareAndTranslate(QStringLiteral("Escapes"), body, [](const QString &l) {
-        QString line = l;
-        for (const auto &[english, spanish] : {std::pair{"Psalms", "Salmos"}, {"Say it", "Dilo"}, {"now", "ahora"},
-                                               {"Bread", "Pan"}, {"wine", "vino"}, {"gold", "oro"},
-                                               {"is no tag here", "no es etiqueta aqui"}})
-            line.replace(QLatin1String(english), QLatin1String(spanish));
-        return line;
-    });
-    WriteLines(Job(QStringLiteral("Articles.Txt")), {});
-    ASSERT_TRUE(Assemble()) << Log().join(u'\n').toStdString();
-    const QList<QStringList> notes = ItemNotes();
-    ASSERT_FALSE(notes.isEmpty());
-    for (int n = 0; n < notes.size(); ++n) {
-        QStringList lines = notes[n];
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &l) { return l.startsWith("???"); }),
-                    lines.end());
-        ASSERT_TRUE(WriteNote(State, 16 + n, lines));
-    }
-    ClearLog();
-    ASSERT_TRUE(Publish()) << Log().join(u'\n').toStdString();
-    EXPECT_EQ(LastPublicationReport().Corruptions, 0) << Log().join(u'\n').toStdString();
-    const QString page = FileLines(Job(QStringLiteral("Escapes.Spa.html"))).join(u'\n');
-    EXPECT_TRUE(page.contains(QStringLiteral("Dilo &lt;exactly&gt; ahora"))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("Pan &amp; vino &lt; oro"))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("&lt;b&gt; no es etiqueta aqui"))) << page.toStdString();
-    EXPECT_FALSE(page.contains(QStringLiteral("<exactly>"))) << page.toStdString();
+    PrepareAndTranslate(QStringLiteral("Escapes"), body, TranslateEscapes);
+    AssembleAndPublishEscapes();
+}
+
+// The same escapes in a page as an office program saves it (styled spans,
+// text broken over lines, an empty office tag), through the program's own
+// steps: the normalisation and the splitter of its installation, Prepare,
+// the translator's whole file, Assemble and the publication.
+TEST_F(AssemblyTest, EscapedCharactersOfAnOfficePageStayEscapedThroughTheProgramsOwnSteps)
+{
+    Translation::InstallHtmlPipelineServices();
+    const QStringList body{"<h2><span lang=EN-US>Say it &lt;exactly&gt;",
+                           "now</span></h2>",
+                           "<p class=MsoNormal style='margin-bottom:0in'><span style='font-size:12.0pt;",
+                           "font-family:\"Times New Roman\"'>Bread &amp; wine",
+                           "&lt; gold</span></p>",
+                           "<p class=MsoNormal><span lang=EN-US>&lt;b&gt; is no tag here</span><o:p></o:p></p>"};
+    const QString publisher = Dir(QStringLiteral("Publisher"));
+    const QStringList page = QStringList{"<html>", "<head>", "<title>", "Psalms", "</title>", "</head>", "<body>"}
+                             << body << "</body>" << "</html>";
+    WriteLines(publisher + QStringLiteral("/Escapes.html"), page);
+    CreateOnTheTab(publisher);
+    if (HasFatalFailure())
+        return;
+    English = Job(QStringLiteral("Escapes.html"));
+    WriteLines(English, page);
+    QString english = English;
+    ASSERT_TRUE(PrepareHTMLFileForGoogleTranslation(nullptr, english, QStringLiteral("Spa"), Module))
+        << Log().join(u'\n').toStdString();
+    // Below the service's limit the work file goes whole; the translator
+    // gives back the whole file.
+    QStringList work = FileLines(Job(QStringLiteral("Escapes.Xlate.html")));
+    ASSERT_FALSE(work.isEmpty()) << Log().join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Job(QStringLiteral("Escapes.Xlate.001.html"))));
+    for (QString &line : work)
+        if (!line.startsWith(u'<'))
+            line = TranslateEscapes(line);
+    WriteLines(Job(QStringLiteral("Escapes.Xlate.Spa.html")), work);
+    AssembleAndPublishEscapes();
 }
 
 TEST_F(AssemblyTest, ASecondShorterAssemblyLeavesNoStaleSection)
