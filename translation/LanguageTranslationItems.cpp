@@ -404,6 +404,12 @@ bool TLanguageTranslationToolState::PutNote(const QString &Sender, int ItemNmbr,
             ChangeFlg = ChangeFlg || written;
         }
     }
+    // A saved item goes to the disk at once: a kill then loses at most the
+    // item being typed. When the file cannot be written the buffer keeps the
+    // item, the flush has said why, and the item stays shown so the save can
+    // be tried again.
+    if (written && !DLLNotes::NoteTextFlushNoteBuffer())
+        return false;
     if (written && CheckIntegrityOfNoteHeaders(QStringLiteral("PutNote-2"), ItemNmbr)) {
         TextToTranslate = translatedText;
         EnglishTextForTranslation = englishText;

@@ -8,6 +8,7 @@
 #include "core/MainForm.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
+#include "platform/FileFaults.h"
 #include "platform/Messages.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/NotesUiInstall.h"
@@ -228,6 +229,43 @@ TEST_F(WorkbenchTranslateTest, TranslatorWorksThroughGenesis)
     Click(form->CmdPrevious);
     EXPECT_EQ(form->TranslatedTag, DigitsOnlyItem - 1);
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
+}
+
+// What Next or Previous saves is in the note file itself, not only in the
+// engine's note buffer: a kill right after loses nothing. A file that cannot
+// be written keeps the item shown and says so.
+TEST_F(WorkbenchTranslateTest, AnItemSavedWithNextOrPreviousIsOnTheDisk)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    const QString file = DLLNotes::NotePth(state_.NoteType, state_.NotePtr, FirstItemNote);
+    const auto onDisk = [&file] { return QString::fromLatin1(KyvTest::ReadAll(file)); };
+    form->TranslatedText->setPlainText(QStringLiteral("En el principio hizo Dios los cielos."));
+    Click(form->CmdNext);
+    ASSERT_EQ(form->TranslatedTag, 2);
+    EXPECT_TRUE(onDisk().contains(QStringLiteral("En el principio hizo Dios los cielos."))) << onDisk().toStdString();
+    form->TranslatedText->setPlainText(QStringLiteral("Y la tierra estaba desordenada y vacia."));
+    Click(form->CmdPrevious);
+    ASSERT_EQ(form->TranslatedTag, 1);
+    EXPECT_TRUE(onDisk().contains(QStringLiteral("Y la tierra estaba desordenada y vacia."))) << onDisk().toStdString();
+
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Write || op == Platform::FileFaults::Op::Move ? 5 : 0;
+    });
+    form->TranslatedText->setPlainText(QStringLiteral("En el principio cre\u00F3 Dios."));
+    QTest::mouseClick(form->CmdNext, Qt::LeftButton);
+    Platform::FileFaults::SetHook({});
+    EXPECT_EQ(form->TranslatedTag, 1);
+    EXPECT_EQ(form->TranslatedText->toPlainText(), QStringLiteral("En el principio cre\u00F3 Dios."));
+    EXPECT_FALSE(onDisk().contains(QStringLiteral("En el principio cre&#243; Dios.")));
+    EXPECT_TRUE(Messages().filter(QStringLiteral("was not saved")).size() == 1) << Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(Messages().last().endsWith(QStringLiteral("CmdNext Item Number Not Updated: 1")))
+        << Messages().last().toStdString();
+    // Tried again once the disk takes it.
+    Click(form->CmdNext);
+    EXPECT_EQ(form->TranslatedTag, 2);
+    EXPECT_TRUE(onDisk().contains(QStringLiteral("En el principio cre&#243; Dios."))) << onDisk().toStdString();
 }
 
 TEST_F(WorkbenchTranslateTest, TheModuleChoiceShowsADigitsOnlyCurrentItem)
