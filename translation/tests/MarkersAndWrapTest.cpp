@@ -286,6 +286,10 @@ TEST(WrapText, JoinsAndCutsAtTheLastBlank)
         {"long last word", {longWord}, 10, {longWord}},
         {"surrounding blanks go", {"  uno  ", "dos "}, 40, {"uno   dos"}},
         {"nothing", {}, 10, {}},
+        {"a character reference is one character wide", {"Alabad a Jehov&#225; naciones todas"}, 16,
+         {"Alabad a Jehov&#225;", "naciones todas"}},
+        {"an entity is one character wide", {"Pan &amp; agua y sal"}, 11, {"Pan &amp; agua", "y sal"}},
+        {"a lone ampersand is itself", {"Pan & agua &amp y sal"}, 11, {"Pan & agua", "&amp y sal"}},
     };
     for (const TWrapCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -294,6 +298,7 @@ TEST(WrapText, JoinsAndCutsAtTheLastBlank)
         WrapText(lines, c.Width);
         EXPECT_EQ(lines.ToQStringList(), c.Expected);
     }
+    EXPECT_EQ(ShownWidth(QStringLiteral("Jehov&#225; &#xE1;&lt;&#;")), 12);
 }
 
 TEST(WrapText, ScalingFactorFollowsTheFormHeight)
