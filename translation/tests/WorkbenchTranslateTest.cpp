@@ -24,6 +24,7 @@
 #include "translation/ui/TranslationUiInstall.h"
 
 #include "core/BackupServices.h"
+#include "core/ui/MessageDialog.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -41,6 +42,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace LanguageTranslationTool;
 
@@ -423,6 +426,35 @@ TEST_F(WorkbenchTranslateTest, NextFromTheLastItemIsDisabled)
     form->GoToItem->setEditText(QStringLiteral("abc"));
     Click(form->CmdGoToItem);
     EXPECT_EQ(Messages().last(), QStringLiteral("TLanguageTranslationToolForm.CmdGoToItemClick Item Number Invalid: abc"));
+}
+
+// A box the workbench shows stands over the workbench, not over the main
+// window (which the window manager would raise with it), and after OK the
+// workbench is where the user works again.
+TEST_F(WorkbenchTranslateTest, AMessageOfTheWorkbenchStandsOverIt)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    TMessageDialogService boxes;
+    Platform::TDialogService *scripted = Platform::InstalledDialogService();
+    Platform::SetDialogService(&boxes);
+    QWindow *over = nullptr;
+    QString text;
+    QTimer::singleShot(0, form, [&] {
+        auto *box = qobject_cast<TMessageDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        over = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        text = box->FormText->text();
+        QTest::mouseClick(box->CmdOK, Qt::LeftButton);
+    });
+    form->GoToItem->setEditText(QStringLiteral("abc"));
+    QTest::mouseClick(form->CmdGoToItem, Qt::LeftButton);
+    Platform::SetDialogService(scripted);
+    EXPECT_EQ(text, QStringLiteral("TLanguageTranslationToolForm.CmdGoToItemClick Item Number Invalid: abc"));
+    EXPECT_EQ(over, form->windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
 }
 
 TEST_F(WorkbenchTranslateTest, UndoWithAnEmptyStackRestoresTheLoadedText)
