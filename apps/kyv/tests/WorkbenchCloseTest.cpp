@@ -4,7 +4,7 @@
 // shut-down runs and the event loop ends. The run is a copy of this test
 // binary, so that "the process ends" is what is checked; the item is then
 // read from the module's files and the catalogue loaded again as the next
-// start loads it.
+// start loads it. The same for a run killed after Next.
 #include "apps/kyv/KyvInstall.h"
 #include "apps/kyv/tests/WiringSupport.h"
 #include "core/KyvTypes.h"
@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,7 +45,16 @@ const QByteArray EditedStored = "Alzar&#233; mis ojos a los montes";
 QString ModuleFolder(const QString &root) { return root + QStringLiteral("/user/Psalms.Spa"); }
 
 // Exit codes of the copy that closes the program, one for each way it fails.
-enum TCloseRun { Closed = 0, NoModule = 10, NoItems, NoWorkbench, NotOnTranslateTab, ProcessHung, WorkbenchLeft };
+enum TCloseRun {
+    Closed = 0,
+    NoModule = 10,
+    NoItems,
+    NoWorkbench,
+    NotOnTranslateTab,
+    ProcessHung,
+    WorkbenchLeft,
+    NotMovedOn
+};
 
 [[noreturn]] void EndRun(TCloseRun code, const QString &why = QString())
 {
@@ -67,15 +77,10 @@ QStringList ItemNote(int first, int last)
     return lines;
 }
 
-// The copy's whole run: a scratch installation with its catalogue, a new
-// language module of eight items, the main window, the workbench opened on
-// that module as the tool-bar button opens it with item 1 edited, and the
-// main window closed; the event loop runs until the program ends.
-[[noreturn]] void CloseTheProgramWithAnEditedItem(const QString &root)
+// A scratch installation's catalogue with its Bible and a new language
+// module of eight items, and the memory stick's folder.
+void MakeTheModule(const QString &root)
 {
-    KyvWiring::TScratchProgram install(root);
-    KyvInstall::InstallServices();
-    KyvInstall::InstallBeforeMainWindow();
     // The installation's Bible, which the new module follows: a catalogue
     // without one is made again at the next start.
     BibleFil::BibleCtl = new TBibleCtl;
@@ -102,18 +107,23 @@ QStringList ItemNote(int first, int last)
     }
     QDir().mkpath(root + QStringLiteral("/stick"));
     LanguageTranslationTool::ComputerStatus.MemoryStickDirectoryValue = root + QStringLiteral("/stick");
+}
 
-    TMdiForm form(nullptr, false);
+void ShowTheMainWindow(TMdiForm &form)
+{
     KyvInstall::InstallMainWindow(form);
     form.MenuInit();
     form.MenuTitleLoad();
     form.EnableBuiltCommands();
     form.resize(1000, 600);
     form.show();
-    QObject::connect(&form, &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
-    // As the tool-bar button opens it for a translator (no owner); the Tools
-    // menu opens it in create mode.
+// The workbench opened on the module as the tool-bar button opens it for a
+// translator (no owner; the Tools menu opens it in create mode), item 1 on
+// its Translate tab.
+TLanguageTranslationToolForm *OpenTheWorkbench(KyvWiring::TScratchProgram &install)
+{
     ShellCommands::Handler(miToolsLanguageTranslation)(nullptr);
     TLanguageTranslationToolForm *workbench = TLanguageTranslationToolForm::Instance();
     if (!workbench)
@@ -127,6 +137,24 @@ QStringList ItemNote(int first, int last)
         EndRun(NotOnTranslateTab, QStringLiteral("item 1 is not on the Translate tab: ") +
                                       QString::number(workbench->TranslatedTag) + u'\n' + shown.join(u'\n'));
     }
+    return workbench;
+}
+
+// The copy's whole run: a scratch installation with its catalogue, a new
+// language module of eight items, the main window, the workbench opened on
+// that module with item 1 edited, and the main window closed; the event loop
+// runs until the program ends.
+[[noreturn]] void CloseTheProgramWithAnEditedItem(const QString &root)
+{
+    KyvWiring::TScratchProgram install(root);
+    KyvInstall::InstallServices();
+    KyvInstall::InstallBeforeMainWindow();
+    MakeTheModule(root);
+
+    TMdiForm form(nullptr, false);
+    ShowTheMainWindow(form);
+    QObject::connect(&form, &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    TLanguageTranslationToolForm *workbench = OpenTheWorkbench(install);
     workbench->TranslatedText->setPlainText(Edited);
 
     // The item written is a change of the session: not backed up now.
@@ -137,6 +165,26 @@ QStringList ItemNote(int first, int last)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (TLanguageTranslationToolForm::Instance())
         EndRun(WorkbenchLeft, QStringLiteral("the workbench is still open"));
+    EndRun(Closed);
+}
+
+// The translator edits item 1 and presses Next; then the program is killed
+// (kill -9) with nothing closed and no shut-down run.
+[[noreturn]] void KillTheProgramAfterNext(const QString &root)
+{
+    KyvWiring::TScratchProgram install(root);
+    KyvInstall::InstallServices();
+    KyvInstall::InstallBeforeMainWindow();
+    MakeTheModule(root);
+    TMdiForm form(nullptr, false);
+    ShowTheMainWindow(form);
+    TLanguageTranslationToolForm *workbench = OpenTheWorkbench(install);
+    workbench->TranslatedText->setPlainText(Edited);
+    workbench->CmdNext->click();
+    if (workbench->TranslatedTag != 2)
+        EndRun(NotMovedOn, QStringLiteral("Next did not move to item 2"));
+    std::fflush(stderr);
+    std::raise(SIGKILL);
     EndRun(Closed);
 }
 
@@ -166,6 +214,26 @@ TEST(WorkbenchClose, TheProgramEndsWithTheEditedItemSavedAndTheModuleCatalogued)
     EXPECT_TRUE(catalogue.FindModule(ModuleAbr));
     catalogue.EndAccess();
     KyvTypes::UDPath = savedUser;
+}
+
+// Edit, Next, kill -9, start again: the item saved with Next is in the
+// module's note file, and the catalogue loads as the next start loads it.
+TEST(WorkbenchClose, AnItemSavedWithNextSurvivesAKill)
+{
+    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-kill"));
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(KillTheProgramAfterNext(root), ::testing::KilledBySignal(SIGKILL), "");
+    GTEST_FLAG_SET(death_test_style, style);
+
+    const QString savedUser = KyvTypes::UDPath;
+    KyvTypes::UDPath = root + QStringLiteral("/user/");
+    TBibleCtl catalogue;
+    catalogue.FileLoad(KyvTypes::UDPath);
+    EXPECT_TRUE(catalogue.FindModule(ModuleAbr));
+    catalogue.EndAccess();
+    KyvTypes::UDPath = savedUser;
+    EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the saved item is lost";
 }
 
 } // namespace
