@@ -9,6 +9,7 @@
 #include "engine/DLLNotes.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/GoogleHtmlTextConversionRtns.h"
+#include "translation/GoogleItemCheck.h"
 #include "translation/GoogleToolKit.h"
 #include "translation/LanguageTranslationMarkers.h"
 #include "translation/LanguageTranslationPublisher.h"
@@ -652,6 +653,10 @@ void TLanguageTranslationToolState::CmdDeleteErrorsClick()
     for (int i = lines.Count() - 1; i >= 1; --i)
         if (Formatter::IsErrorInText(lines[i]))
             lines.Delete(i);
+    // The checks framed the marks they reported ("*:*"); with their reports
+    // gone the frames would reach the published page.
+    for (int i = 0; i < lines.Count(); ++i)
+        lines.Put(i, Formatter::UnframeMarks(lines[i]));
     SetTranslatedMemo(MemoText(lines));
     SmartMouseClear();
     CmdFormatClick();

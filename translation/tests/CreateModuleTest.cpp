@@ -129,6 +129,34 @@ TEST_F(CreateModuleTest, CopiesBackTakeTheArticleNamesAndRefuseOtherFolders)
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("../x.Esp.html")));
 }
 
+// Pages the publication made while items still held the checks' reports
+// go back to the publisher only when the translator says so.
+TEST_F(CreateModuleTest, PagesWithUnprocessedReportsAreCopiedBackOnlyWhenTheTranslatorSaysSo)
+{
+    const QString module = Folder(QStringLiteral("Module/Text"));
+    const QString target = Folder(QStringLiteral("Published"));
+    TStringList lines;
+    lines.SetLines({"<p>", "Bendito el hombre", "</p>"});
+    ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Psalm1.Esp.html"), false));
+    lines.SetLines({"<p>", "Alabad a Jehov&#225;, naciones todas ??? Not Checked", "</p>"});
+    ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Psalm117.Esp.html"), false));
+    lines.SetLines({"\"Psalm1.html\" 1", "\"Psalm117.html\" 2"});
+    ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Articles.Txt"), false));
+
+    (*dialogs_)->Queue(Platform::dbNo);
+    EXPECT_FALSE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
+    EXPECT_TRUE(Files(target).isEmpty());
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_EQ(Messages().last(), QStringLiteral("1 translated page(s) hold unprocessed error lines (\"???\"): "
+                                                "Psalm117.Esp.html. Copy the pages to <") +
+                                     target + QStringLiteral("> all the same?"));
+    EXPECT_EQ(MessageTypes().last(), Platform::TDialogType::Confirmation);
+
+    (*dialogs_)->Queue(Platform::dbYes);
+    EXPECT_TRUE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
+    EXPECT_EQ(Files(target), (QStringList{"Psalm1.Esp.html", "Psalm117.Esp.html"}));
+}
+
 TEST_F(CreateModuleTest, CreationMakesTheModuleItsFilesAndADesktopThatOpensIt)
 {
     CreateSet(QStringLiteral("KJV"), 4, mcNotes);

@@ -457,6 +457,19 @@ TEST_F(WorkbenchTranslateTest, AMessageOfTheWorkbenchStandsOverIt)
         << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
 }
 
+// Delete ??? takes the check's reports and the frames it put around the
+// marks it reported; the item saved holds the translation alone.
+TEST_F(WorkbenchTranslateTest, DeleteErrorsTakesTheReportsAndTheirFrames)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->TranslatedText->setPlainText(QStringLiteral("En el principio*,* cre\u00F3 Dios los cielos y la tierra*.*\n"
+                                                      "??? Extra punctuation in translation <principio*,* cre\u00F3>"));
+    Click(form->CmdDelete);
+    EXPECT_EQ(form->TranslatedTag, 2);
+    EXPECT_EQ(StoredTranslation(StoredItem(1)),
+              QStringLiteral("En el principio, cre&#243; Dios los cielos y la tierra."));
+}
+
 TEST_F(WorkbenchTranslateTest, UndoWithAnEmptyStackRestoresTheLoadedText)
 {
     TLanguageTranslationToolForm *form = ChooseModule();
