@@ -4,7 +4,8 @@
 // shut-down runs and the event loop ends. The run is a copy of this test
 // binary, so that "the process ends" is what is checked; the item is then
 // read from the module's files and the catalogue loaded again as the next
-// start loads it. The same for a run killed after Next.
+// start loads it. The same for a run killed after Next, and a run that opens
+// the backup form from the workbench.
 #include "apps/kyv/KyvInstall.h"
 #include "apps/kyv/tests/WiringSupport.h"
 #include "core/KyvTypes.h"
@@ -19,10 +20,13 @@
 #include "translation/ui/LanguageTranslationToolForm.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -53,7 +57,8 @@ enum TCloseRun {
     NotOnTranslateTab,
     ProcessHung,
     WorkbenchLeft,
-    NotMovedOn
+    NotMovedOn,
+    BackupFormWrong
 };
 
 [[noreturn]] void EndRun(TCloseRun code, const QString &why = QString())
@@ -188,6 +193,43 @@ TLanguageTranslationToolForm *OpenTheWorkbench(KyvWiring::TScratchProgram &insta
     EndRun(Closed);
 }
 
+// Backup Entire Module on the File Functions tab: the backup form opens in
+// the folder of the exchange file on the memory stick and lists text modules
+// only. The exit code says what the form showed.
+[[noreturn]] void BackUpFromTheWorkbench(const QString &root)
+{
+    KyvWiring::TScratchProgram install(root);
+    KyvInstall::InstallServices();
+    KyvInstall::InstallBeforeMainWindow();
+    MakeTheModule(root);
+    TMdiForm form(nullptr, false);
+    ShowTheMainWindow(form);
+    TLanguageTranslationToolForm *workbench = OpenTheWorkbench(install);
+    workbench->PageControl->setCurrentWidget(workbench->TabFileFunctions);
+    const QString stick = root + QStringLiteral("/stick");
+    workbench->ImportExportFileName->setText(stick + QStringLiteral("/Psalms.Spa.Exp"));
+    workbench->BackupRestoreFileName->setText(stick + QStringLiteral("/Psalms.Spa.801"));
+    if (!workbench->CmdBackup->isEnabled())
+        EndRun(BackupFormWrong, QStringLiteral("Backup Entire Module is disabled"));
+    QString folder;
+    bool textOnly = false;
+    QTimer::singleShot(0, &form, [&] {
+        QWidget *backup = QApplication::activeModalWidget();
+        if (!backup || backup->objectName() != QLatin1String("Backup"))
+            EndRun(BackupFormWrong, QStringLiteral("no backup form opened"));
+        folder = backup->findChild<QComboBox *>()->currentText();
+        for (QCheckBox *box : backup->findChildren<QCheckBox *>())
+            if (box->text().contains(QStringLiteral("Text Modules Only")))
+                textOnly = box->isChecked();
+        static_cast<QDialog *>(backup)->reject();
+    });
+    workbench->CmdBackup->click();
+    if (QDir::cleanPath(folder) != QDir::cleanPath(stick) || !textOnly)
+        EndRun(BackupFormWrong, QStringLiteral("the backup form showed <") + folder + QStringLiteral("> text only: ") +
+                                    QString::number(textOnly));
+    EndRun(Closed);
+}
+
 bool AnyFileHolds(const QString &folder, const QByteArray &text)
 {
     QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -234,6 +276,15 @@ TEST(WorkbenchClose, AnItemSavedWithNextSurvivesAKill)
     catalogue.EndAccess();
     KyvTypes::UDPath = savedUser;
     EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the saved item is lost";
+}
+
+TEST(WorkbenchClose, TheBackupFormStartsInTheWorkbenchsFolderWithTextModulesOnly)
+{
+    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-backup"));
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BackUpFromTheWorkbench(root), ::testing::ExitedWithCode(Closed), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
