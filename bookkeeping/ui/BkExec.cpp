@@ -611,6 +611,12 @@ void TBooksProcess::Command(const QString &Name)
             CmdEditMultiple(FileNames);
             return;
         }
+        // A year end over a single month is what the user means only when
+        // they say so.
+        if (const QString warning = BKFrwd::YearEndWithoutEarlierMonths();
+            !warning.isEmpty() &&
+            !Msgs::MessageBox(warning, MDialog::mtConfirmation, {MDialog::mbYes, MDialog::mbNo}, QStringLiteral("Books")))
+            return;
         // A failed save has named its file; the hub stays so that the user
         // can try again.
         if (!BKFrwd::ForwardBookEntries())
