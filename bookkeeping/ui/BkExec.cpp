@@ -313,7 +313,7 @@ void TBooksProcess::SetOutputFile(const QString &RtfName)
     else if (FileOutput->isChecked())
         books->PrintFileName = books->Path + RtfName;
     else
-        books->PrintFileName = BkRtns::GetReportFileName();
+        books->PrintFileName = BkRtns::GetReportFileName(RtfName);
 }
 
 bool TBooksProcess::ReportToFile()
@@ -342,7 +342,7 @@ void TBooksProcess::ShowReport(const QString &FileName)
     KyvTypes::Opt.SetEditorFontSize(ReportFontSize(screen ? screen->geometry().width() : 0));
     CmdEdit(FileName);
     KyvTypes::Opt.SetEditorFontSize(saved);
-    QFile::remove(FileName);
+    BkRtns::RemoveReportFile(FileName);
 }
 
 void TBooksProcess::PrintReport(const std::function<bool(const QString &, bool)> &Report)
