@@ -37,6 +37,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -145,23 +146,30 @@ TLanguageTranslationToolForm *OpenTheWorkbench(KyvWiring::TScratchProgram &insta
     return workbench;
 }
 
-// The copy's whole run: a scratch installation with its catalogue, a new
-// language module of eight items, the main window, the workbench opened on
-// that module with item 1 edited, and the main window closed; the event loop
-// runs until the program ends.
-[[noreturn]] void CloseTheProgramWithAnEditedItem(const QString &root)
+// A copy's run: a scratch installation with its catalogue and the new
+// module, the main window shown and the workbench on item 1, then Then;
+// the copy ends with Then's exit.
+[[noreturn]] void RunWithTheWorkbench(const QString &root,
+                                      const std::function<void(TMdiForm &, TLanguageTranslationToolForm *,
+                                                               KyvWiring::TScratchProgram &)> &then)
 {
     KyvWiring::TScratchProgram install(root);
     KyvInstall::InstallServices();
     KyvInstall::InstallBeforeMainWindow();
     MakeTheModule(root);
-
     TMdiForm form(nullptr, false);
     ShowTheMainWindow(form);
-    QObject::connect(&form, &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    TLanguageTranslationToolForm *workbench = OpenTheWorkbench(install);
-    workbench->TranslatedText->setPlainText(Edited);
+    then(form, OpenTheWorkbench(install), install);
+    EndRun(Closed);
+}
 
+// Item 1 edited and the main window closed; the event loop runs until the
+// program ends.
+void CloseTheProgramWithAnEditedItem(TMdiForm &form, TLanguageTranslationToolForm *workbench,
+                                     KyvWiring::TScratchProgram &install)
+{
+    QObject::connect(&form, &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    workbench->TranslatedText->setPlainText(Edited);
     // The item written is a change of the session: not backed up now.
     install.Dialogs().Queue(Platform::dbNo);
     QTimer::singleShot(0, &form, [&form] { form.close(); });
@@ -170,43 +178,27 @@ TLanguageTranslationToolForm *OpenTheWorkbench(KyvWiring::TScratchProgram &insta
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (TLanguageTranslationToolForm::Instance())
         EndRun(WorkbenchLeft, QStringLiteral("the workbench is still open"));
-    EndRun(Closed);
 }
 
 // The translator edits item 1 and presses Next; then the program is killed
 // (kill -9) with nothing closed and no shut-down run.
-[[noreturn]] void KillTheProgramAfterNext(const QString &root)
+void KillTheProgramAfterNext(TMdiForm &, TLanguageTranslationToolForm *workbench, KyvWiring::TScratchProgram &)
 {
-    KyvWiring::TScratchProgram install(root);
-    KyvInstall::InstallServices();
-    KyvInstall::InstallBeforeMainWindow();
-    MakeTheModule(root);
-    TMdiForm form(nullptr, false);
-    ShowTheMainWindow(form);
-    TLanguageTranslationToolForm *workbench = OpenTheWorkbench(install);
     workbench->TranslatedText->setPlainText(Edited);
     workbench->CmdNext->click();
     if (workbench->TranslatedTag != 2)
         EndRun(NotMovedOn, QStringLiteral("Next did not move to item 2"));
     std::fflush(stderr);
     std::raise(SIGKILL);
-    EndRun(Closed);
 }
 
 // Backup Entire Module on the File Functions tab: the backup form opens in
 // the folder of the exchange file on the memory stick and lists text modules
 // only. The exit code says what the form showed.
-[[noreturn]] void BackUpFromTheWorkbench(const QString &root)
+void BackUpFromTheWorkbench(TMdiForm &form, TLanguageTranslationToolForm *workbench, KyvWiring::TScratchProgram &)
 {
-    KyvWiring::TScratchProgram install(root);
-    KyvInstall::InstallServices();
-    KyvInstall::InstallBeforeMainWindow();
-    MakeTheModule(root);
-    TMdiForm form(nullptr, false);
-    ShowTheMainWindow(form);
-    TLanguageTranslationToolForm *workbench = OpenTheWorkbench(install);
     workbench->PageControl->setCurrentWidget(workbench->TabFileFunctions);
-    const QString stick = root + QStringLiteral("/stick");
+    const QString stick = LanguageTranslationTool::ComputerStatus.MemoryStickDirectoryValue;
     workbench->ImportExportFileName->setText(stick + QStringLiteral("/Psalms.Spa.Exp"));
     workbench->BackupRestoreFileName->setText(stick + QStringLiteral("/Psalms.Spa.801"));
     if (!workbench->CmdBackup->isEnabled())
@@ -227,7 +219,6 @@ TLanguageTranslationToolForm *OpenTheWorkbench(KyvWiring::TScratchProgram &insta
     if (QDir::cleanPath(folder) != QDir::cleanPath(stick) || !textOnly)
         EndRun(BackupFormWrong, QStringLiteral("the backup form showed <") + folder + QStringLiteral("> text only: ") +
                                     QString::number(textOnly));
-    EndRun(Closed);
 }
 
 bool AnyFileHolds(const QString &folder, const QByteArray &text)
@@ -239,23 +230,36 @@ bool AnyFileHolds(const QString &folder, const QByteArray &text)
     return false;
 }
 
-TEST(WorkbenchClose, TheProgramEndsWithTheEditedItemSavedAndTheModuleCatalogued)
+// A copy of this binary runs Then over a scratch installation at Root.
+template <typename Ending>
+void RunACopy(const QString &root,
+              void (*then)(TMdiForm &, TLanguageTranslationToolForm *, KyvWiring::TScratchProgram &), Ending ending)
 {
-    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-close"));
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(CloseTheProgramWithAnEditedItem(root), ::testing::ExitedWithCode(Closed), "");
+    EXPECT_EXIT(RunWithTheWorkbench(root, then), ending, "");
     GTEST_FLAG_SET(death_test_style, style);
+}
 
-    EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the edited item is not on disk";
-    // The next start: the catalogue as it loads it.
+// The next start: the catalogue as it loads it holds the module.
+bool TheNextStartFindsTheModule(const QString &root)
+{
     const QString savedUser = KyvTypes::UDPath;
     KyvTypes::UDPath = root + QStringLiteral("/user/");
     TBibleCtl catalogue;
     catalogue.FileLoad(KyvTypes::UDPath);
-    EXPECT_TRUE(catalogue.FindModule(ModuleAbr));
+    const bool found = catalogue.FindModule(ModuleAbr);
     catalogue.EndAccess();
     KyvTypes::UDPath = savedUser;
+    return found;
+}
+
+TEST(WorkbenchClose, TheProgramEndsWithTheEditedItemSavedAndTheModuleCatalogued)
+{
+    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-close"));
+    RunACopy(root, &CloseTheProgramWithAnEditedItem, ::testing::ExitedWithCode(Closed));
+    EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the edited item is not on disk";
+    EXPECT_TRUE(TheNextStartFindsTheModule(root));
 }
 
 // Edit, Next, kill -9, start again: the item saved with Next is in the
@@ -263,28 +267,15 @@ TEST(WorkbenchClose, TheProgramEndsWithTheEditedItemSavedAndTheModuleCatalogued)
 TEST(WorkbenchClose, AnItemSavedWithNextSurvivesAKill)
 {
     const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-kill"));
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(KillTheProgramAfterNext(root), ::testing::KilledBySignal(SIGKILL), "");
-    GTEST_FLAG_SET(death_test_style, style);
-
-    const QString savedUser = KyvTypes::UDPath;
-    KyvTypes::UDPath = root + QStringLiteral("/user/");
-    TBibleCtl catalogue;
-    catalogue.FileLoad(KyvTypes::UDPath);
-    EXPECT_TRUE(catalogue.FindModule(ModuleAbr));
-    catalogue.EndAccess();
-    KyvTypes::UDPath = savedUser;
+    RunACopy(root, &KillTheProgramAfterNext, ::testing::KilledBySignal(SIGKILL));
+    EXPECT_TRUE(TheNextStartFindsTheModule(root));
     EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the saved item is lost";
 }
 
 TEST(WorkbenchClose, TheBackupFormStartsInTheWorkbenchsFolderWithTextModulesOnly)
 {
-    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-backup"));
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(BackUpFromTheWorkbench(root), ::testing::ExitedWithCode(Closed), "");
-    GTEST_FLAG_SET(death_test_style, style);
+    RunACopy(KyvTest::ScratchDir(QStringLiteral("workbench-backup")), &BackUpFromTheWorkbench,
+             ::testing::ExitedWithCode(Closed));
 }
 
 } // namespace
