@@ -32,9 +32,13 @@ protected:
     }
     void Write(const QString &name, const QStringList &text = {"<html>", "<p>", "Blessed is the man", "</p>", "</html>"})
     {
+        WriteTo(Source + QLatin1Char('/') + name, text);
+    }
+    static void WriteTo(const QString &path, const QStringList &text)
+    {
         TStringList lines;
         lines.SetLines(text);
-        ASSERT_TRUE(StrngLst::SaveToFile(lines, Source + QLatin1Char('/') + name, false));
+        ASSERT_TRUE(StrngLst::SaveToFile(lines, path, false)) << path.toStdString();
     }
     static QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
@@ -135,13 +139,10 @@ TEST_F(CreateModuleTest, PagesWithUnprocessedReportsAreCopiedBackOnlyWhenTheTran
 {
     const QString module = Folder(QStringLiteral("Module/Text"));
     const QString target = Folder(QStringLiteral("Published"));
-    TStringList lines;
-    lines.SetLines({"<p>", "Bendito el hombre", "</p>"});
-    ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Psalm1.Esp.html"), false));
-    lines.SetLines({"<p>", "Alabad a Jehov&#225;, naciones todas ??? Not Checked", "</p>"});
-    ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Psalm117.Esp.html"), false));
-    lines.SetLines({"\"Psalm1.html\" 1", "\"Psalm117.html\" 2"});
-    ASSERT_TRUE(StrngLst::SaveToFile(lines, module + QStringLiteral("Articles.Txt"), false));
+    WriteTo(module + QStringLiteral("Psalm1.Esp.html"), {"<p>", "Bendito el hombre", "</p>"});
+    WriteTo(module + QStringLiteral("Psalm117.Esp.html"),
+            {"<p>", "Alabad a Jehov&#225;, naciones todas ??? Not Checked", "</p>"});
+    WriteTo(module + QStringLiteral("Articles.Txt"), {"\"Psalm1.html\" 1", "\"Psalm117.html\" 2"});
 
     (*dialogs_)->Queue(Platform::dbNo);
     EXPECT_FALSE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
