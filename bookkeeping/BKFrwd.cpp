@@ -105,6 +105,22 @@ void WriteAccount(const QString &Date, const QString &Account, const QString &Re
     Amount = 0;
 }
 
+QString YearEndWithoutEarlierMonths()
+{
+    const TBooksCtl *books = BooksCtl();
+    if (!books || GetBudgetNameNext(books->Year, books->Month).isEmpty() ||
+        GetMonthOfYear(books->NumericMonth) <= 1)
+        return QString();
+    const int entries = books->FormattedJournal.Count();
+    for (int i = 0; i < entries; ++i)
+        if (IsToDateReferenceCode(GetFormattedReferenceCode(i)))
+            return QString();
+    return QStringLiteral("The books of ") + books->Month + QLatin1Char(' ') + books->Year +
+           QStringLiteral(" hold no balances brought forward: the earlier months of the year were never rolled "
+                          "forward. The balances carried and next year's budget would hold this month alone. "
+                          "Roll forward all the same?");
+}
+
 bool ForwardBookEntries()
 {
     TBooksCtl *books = BooksCtl();

@@ -31,5 +31,11 @@ void WriteAccount(const QString &Date, const QString &Account, const QString &Re
 // and the year's result goes to retained earnings ("l640"). False when a
 // file could not be written.
 bool ForwardBookEntries();
+// At the fiscal year end, when the extracted books hold no balance brought
+// forward (no entry with a to-date reference) although the month is not the
+// year's first: the year's earlier months were never rolled forward, and
+// the balances and next year's budget would hold this month alone. The
+// warning that says so; empty otherwise.
+QString YearEndWithoutEarlierMonths();
 
 } // namespace BKFrwd

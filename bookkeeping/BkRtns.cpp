@@ -202,6 +202,26 @@ QString GetReportFileName()
            IOLib::GetTempFileName(QStringLiteral("FileName.BkRtns"), QStringLiteral("BkRtns.GetReportFileName"));
 }
 
+QString GetReportFileName(const QString &ReportName)
+{
+    const QString stem = QFileInfo(ReportName).completeBaseName();
+    if (stem.isEmpty())
+        return GetReportFileName();
+    const QString folder = QDir::tempPath() + QLatin1Char('/') +
+                           IOLib::GetTempFileName(QStringLiteral("Report.BkRtns"), QStringLiteral("BkRtns.GetReportFileName"));
+    if (!QDir().mkpath(folder))
+        return GetReportFileName();
+    return folder + QLatin1Char('/') + stem + QStringLiteral(".Txt");
+}
+
+void RemoveReportFile(const QString &FileName)
+{
+    QFile::remove(FileName);
+    const QString folder = QFileInfo(FileName).path();
+    if (QFileInfo(folder).fileName().startsWith(QLatin1String("Report.BkRtns")))
+        QDir().rmdir(folder);
+}
+
 QString GetOptionsName(QObject *Form, const QString &Default)
 {
     using Services::TCoreQueries;

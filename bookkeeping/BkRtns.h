@@ -80,6 +80,12 @@ QString GetBudgetNameNext(const QString &Year, const QString &Month);
 QString GetAccountCodeFromFileName(const QString &FileName);
 // A new temporary file name in the temporary folder on every call.
 QString GetReportFileName();
+// A report shown on the screen: "<ReportName's stem>.Txt" in a fresh folder
+// of the temporary folder, so that the editor's caption names the report.
+QString GetReportFileName(const QString &ReportName);
+// Removes a report file and, for one made by GetReportFileName(ReportName),
+// its folder.
+void RemoveReportFile(const QString &FileName);
 // The open-file dialog for an extract option file; empty on cancel.
 QString GetOptionsName(QObject *Form, const QString &Default);
 // The four-digit year and the month name of a bare book file name.

@@ -87,19 +87,25 @@ QByteArray BootId()
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
 
-// Field 22 of /proc/<pid>/stat; the name in field 2 may hold blanks and
+// The fields of /proc/<pid>/stat after the name (field 3, the state, first;
+// empty when the process is gone). The name in field 2 may hold blanks and
 // brackets, so the count starts after its last ")".
-quint64 StartTimeOf(qint64 pid)
+QList<QByteArray> StatFieldsOf(qint64 pid)
 {
     QFile file(QStringLiteral("/proc/") + QString::number(pid) + QStringLiteral("/stat"));
     if (!file.open(QIODevice::ReadOnly))
-        return 0;
+        return {};
     const QByteArray stat = file.readAll();
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    // Fields 3, 4, ... follow the name: field 22 is the twentieth of them.
+        return {};
+    return stat.mid(close + 2).split(' ');
+}
+
+// Field 22 of /proc/<pid>/stat: the twentieth after the name.
+quint64 StartTimeOf(qint64 pid)
+{
+    const QList<QByteArray> fields = StatFieldsOf(pid);
     return fields.size() > 19 ? fields[19].toULongLong() : 0;
 }
 
@@ -611,7 +617,13 @@ bool ProcessRuns(qint64 pid, quint64 start)
         return start == 0 || start == OwnStartTime();
     if (::kill(pid_t(pid), 0) != 0 && errno != EPERM)
         return false;
-    return start == 0 || StartTimeOf(pid) == start;
+    // A killed process that its parent has not reaped yet still answers
+    // kill(pid, 0), but it will never finish its work: its journal is left
+    // to the recovery as any dead owner's is.
+    const QList<QByteArray> fields = StatFieldsOf(pid);
+    if (!fields.isEmpty() && (fields[0] == "Z" || fields[0] == "X" || fields[0] == "x"))
+        return false;
+    return start == 0 || (fields.size() > 19 && fields[19].toULongLong() == start);
 }
 
 } // namespace SafeSave

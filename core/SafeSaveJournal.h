@@ -115,7 +115,8 @@ inline const QString kAsideSuffix = QStringLiteral(".Kept");
 
 // Whether the process Pid, started at Start (its start time in clock ticks
 // after boot, 0: unknown), still runs (a process id the system gave anew to
-// another program after a restart does not count).
+// another program after a restart does not count, nor a killed process its
+// parent has not reaped yet).
 bool ProcessRuns(qint64 pid, quint64 start = 0);
 // The start time of this process, as ProcessRuns takes it.
 quint64 OwnStartTime();

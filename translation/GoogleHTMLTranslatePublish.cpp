@@ -67,6 +67,19 @@ QString PublishLineCheckDocument()
                : QString();
 }
 
+// An item's unprocessed check report ("???" and what follows) quotes the
+// text in angle brackets ("<nations*:* praise>"): on the page those are
+// characters, not a tag.
+QString EscapedErrorText(const QString &Text)
+{
+    const qsizetype at = Text.indexOf(QLatin1String("???"));
+    if (at < 0)
+        return Text;
+    QString report = Text.mid(at);
+    report.replace(QLatin1Char('<'), QLatin1String("&lt;")).replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return Text.left(at) + report;
+}
+
 void PublishBringToFront(QObject *Form)
 {
     if (Form)
@@ -526,7 +539,7 @@ bool ReplaceTranslatedText(TStringList &EnglishHtml, const TStringList &Translat
             result = false;
             break;
         }
-        EnglishHtml.Put(i, GoogleHtmlTextConversionRtns::AddTag(english, translated[k], k));
+        EnglishHtml.Put(i, GoogleHtmlTextConversionRtns::AddTag(english, EscapedErrorText(translated[k]), k));
         changes.Add(WrapTranslationLines(QLatin1Char('*') + QString::number(i) + QStringLiteral(" [[") + english +
                                          QStringLiteral("]]")));
         changes.Add(WrapTranslationLines(QString::number(k) + QStringLiteral(" [[") + translated[k] +

@@ -206,6 +206,20 @@ QString GetContext(QString &Text, int Position)
     return QLatin1Char('<') + Text.mid(start - 1, end - start + 1) + QLatin1Char('>');
 }
 
+QString UnframeMarks(const QString &Text)
+{
+    QString text = Text;
+    for (qsizetype at = text.indexOf(QLatin1Char('*')); at >= 0 && at + 2 < text.size();
+         at = text.indexOf(QLatin1Char('*'), at + 1)) {
+        const QChar mark = text.at(at + 1);
+        if (text.at(at + 2) == QLatin1Char('*') && (IsMark(mark) || IsDoubleQuotes(mark))) {
+            text.remove(at + 2, 1);
+            text.remove(at, 1);
+        }
+    }
+    return text;
+}
+
 // ---- quotes -------------------------------------------------------------------------------------
 
 bool IsDoubleQuotes(QChar C)

@@ -50,6 +50,9 @@ int CountSpacesInARunOfText(const QString &Text);
 QString GetLeadingSpaces(const QString &Text);
 QString GetTrailingSpaces(const QString &Text);
 QString UnFormatMetaCharacters(const QString &Text);
+// Text without the asterisks the checks put around a punctuation mark or a
+// double quote of the translation to show where it stands ("*:*" is ":").
+QString UnframeMarks(const QString &Text);
 int CountString(const QString &Text, const QString &Pattern);
 int CountCharacter(const QString &Text, QChar Character);
 // Decimal HTML codes back to characters.

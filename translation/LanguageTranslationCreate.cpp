@@ -166,7 +166,7 @@ bool CopyFilesFromModule(const QString &Module, const QString &Target, const QSt
     TStringList index;
     StrngLst::LoadFromFile(index, articles, false);
     bool result = false;
-    int copied = 0;
+    QStringList names;
     QString firstExtension;
     for (int i = 0; i < index.Count(); ++i) {
         QString word = CreateFirstWord(index[i]);
@@ -179,7 +179,7 @@ bool CopyFilesFromModule(const QString &Module, const QString &Target, const QSt
         if (!CreateIsPlainFileName(word)) {
             LogMessage(QStringLiteral("*** Article name refused <") + word + QStringLiteral("> in <") + articles +
                        QLatin1Char('>'));
-            result = false;
+            names.clear();
             break;
         }
         // Combining lists each article by the stem of its ".html" page.
@@ -191,12 +191,35 @@ bool CopyFilesFromModule(const QString &Module, const QString &Target, const QSt
             continue;
         if (!firstExtension.isEmpty() && CreateExtension(name) != firstExtension)
             continue;
-        result = CreateCopyText(CreateJoined(Module, name), CreateJoined(Target, name), QStringLiteral("33"), QStringLiteral("44")) ==
-                 TCreateCopyOutcome::Copied;
+        names << name;
+        firstExtension = CreateExtension(name);
+    }
+    // A page that still holds the checks' reports ("???") is not what its
+    // readers should get: the translator says whether it goes all the same.
+    QStringList unchecked;
+    for (const QString &name : std::as_const(names)) {
+        TStringList page;
+        if (StrngLst::LoadFromFileExtended(page, CreateJoined(Module, name)) &&
+            page.ToQStringList().join(QLatin1Char('\n')).contains(QLatin1String("???")))
+            unchecked << name;
+    }
+    if (!unchecked.isEmpty() &&
+        !DisplayMessage(QString::number(unchecked.size()) +
+                            QStringLiteral(" translated page(s) hold unprocessed error lines (\"???\"): ") +
+                            unchecked.join(QStringLiteral(", ")) + QStringLiteral(". Copy the pages to <") + Target +
+                            QStringLiteral("> all the same?"),
+                        true)) {
+        LogMessage(QStringLiteral("*** Translated pages not copied to <") + Target +
+                   QStringLiteral(">: unprocessed error lines in ") + unchecked.join(QStringLiteral(", ")));
+        return false;
+    }
+    int copied = 0;
+    for (const QString &name : std::as_const(names)) {
+        result = CreateCopyText(CreateJoined(Module, name), CreateJoined(Target, name), QStringLiteral("33"),
+                                QStringLiteral("44")) == TCreateCopyOutcome::Copied;
         if (!result)
             break;
         ++copied;
-        firstExtension = CreateExtension(name);
     }
     if (copied > 0)
         LogMessage(QStringLiteral("Files copied to Path <") + Target + QStringLiteral("> ") + QString::number(copied));

@@ -40,7 +40,9 @@ struct TCopyKinds {
 bool CopyFilesToModule(const QString &Source, const QString &Module, const QString &TargetLanguage,
                        TCopyKinds *Kinds = nullptr);
 // The translated files named by the module's "Articles.Txt" into Target.
-// A name with a folder part, ".." or an absolute path is refused.
+// A name with a folder part, ".." or an absolute path is refused (and
+// nothing is copied). When pages still hold unprocessed error lines ("???"),
+// the translator is asked first; No copies nothing.
 bool CopyFilesFromModule(const QString &Module, const QString &Target, const QString &TargetLanguage);
 
 // The catalogue entry and control file of module Abr in the folder Path

@@ -9,6 +9,7 @@
 #include "engine/DLLNotes.h"
 #include "translation/GoogleHTMLTranslateFormatter.h"
 #include "translation/GoogleHtmlTextConversionRtns.h"
+#include "translation/GoogleItemCheck.h"
 #include "translation/GoogleToolKit.h"
 #include "translation/LanguageTranslationMarkers.h"
 #include "translation/LanguageTranslationPublisher.h"
@@ -404,6 +405,12 @@ bool TLanguageTranslationToolState::PutNote(const QString &Sender, int ItemNmbr,
             ChangeFlg = ChangeFlg || written;
         }
     }
+    // A saved item goes to the disk at once: a kill then loses at most the
+    // item being typed. When the file cannot be written the buffer keeps the
+    // item, the flush has said why, and the item stays shown so the save can
+    // be tried again.
+    if (written && !DLLNotes::NoteTextFlushNoteBuffer())
+        return false;
     if (written && CheckIntegrityOfNoteHeaders(QStringLiteral("PutNote-2"), ItemNmbr)) {
         TextToTranslate = translatedText;
         EnglishTextForTranslation = englishText;
@@ -646,6 +653,10 @@ void TLanguageTranslationToolState::CmdDeleteErrorsClick()
     for (int i = lines.Count() - 1; i >= 1; --i)
         if (Formatter::IsErrorInText(lines[i]))
             lines.Delete(i);
+    // The checks framed the marks they reported ("*:*"); with their reports
+    // gone the frames would reach the published page.
+    for (int i = 0; i < lines.Count(); ++i)
+        lines.Put(i, Formatter::UnframeMarks(lines[i]));
     SetTranslatedMemo(MemoText(lines));
     SmartMouseClear();
     CmdFormatClick();

@@ -89,6 +89,37 @@ void MarkerDelFixMarkersForCCLines(TStringList &Lines)
             Lines.Put(i, Lines[i] + MarkerGet(i));
 }
 
+namespace {
+
+// Where Marker stands in Line as a whole marker: the sign and all of its
+// digits, so that "§1" is not found in "§11" (which would leave the last
+// digit in the text); -1 when it does not.
+qsizetype MarkerAt(const QString &Line, const QString &Marker)
+{
+    for (qsizetype at = Line.indexOf(Marker); at >= 0; at = Line.indexOf(Marker, at + 1)) {
+        const qsizetype after = at + Marker.size();
+        if (after >= Line.size() || !IsDigit(Line.at(after)))
+            return at;
+    }
+    return -1;
+}
+
+// A marker whose sign the service dropped: Digits as a whole number (not
+// the end of a longer one, "101" for "1", nor the digits of another marker);
+// -1 when Line does not hold them so.
+qsizetype DroppedSignDigitsAt(const QString &Line, const QString &Digits)
+{
+    for (qsizetype at = Line.indexOf(Digits); at >= 0; at = Line.indexOf(Digits, at + 1)) {
+        const qsizetype after = at + Digits.size();
+        const bool whole = (at == 0 || !IsDigit(Line.at(at - 1))) && (after >= Line.size() || !IsDigit(Line.at(after)));
+        if (whole && (at == 0 || Line.mid(at - MarkerSign.size(), MarkerSign.size()) != MarkerSign))
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 int MarkerDel(TStringList &Lines)
 {
     if (IsClosedCaption())
@@ -101,18 +132,19 @@ int MarkerDel(TStringList &Lines)
     for (int i = 0; i < Lines.Count(); ++i) {
         const QString label = MarkerGetEx(i);
         QString line = Lines[i];
-        if (!line.contains(marker)) {
-            const QString digits = marker.mid(MarkerSign.size());
-            const qsizetype at = line.indexOf(digits);
-            if (at >= 0) {
+        qsizetype at = MarkerAt(line, marker);
+        if (at < 0) {
+            const qsizetype digitsAt = DroppedSignDigitsAt(line, marker.mid(MarkerSign.size()));
+            if (digitsAt >= 0) {
                 // The sign was dropped and its digits kept: the sign goes back
                 // in place of the character before them, or in front of a
                 // line that starts with them.
-                if (at == 0)
+                if (digitsAt == 0)
                     line.prepend(MarkerSign);
                 else
-                    line.replace(at - 1, 1, MarkerSign);
+                    line.replace(digitsAt - 1, 1, MarkerSign);
                 DisplayMessage(QStringLiteral("Missing Marker added for <") + line + QStringLiteral("> at: ") + label);
+                at = MarkerAt(line, marker);
             } else {
                 DisplayMessage(QStringLiteral("AA Divided Line <") + line + QStringLiteral("> at ") + label);
                 result = i;
@@ -120,13 +152,13 @@ int MarkerDel(TStringList &Lines)
         }
         if (line.isEmpty())
             continue;
-        if (!line.contains(marker)) {
+        if (at < 0) {
             DisplayMessage(QStringLiteral("BB Divided Line <") + line + QStringLiteral("> at ") + label);
             Lines.Delete(i);
             result = i;
             break;
         }
-        line.remove(line.indexOf(marker), marker.size());
+        line.remove(at, marker.size());
         Lines.Put(i, line);
         ++expected;
         marker = MarkerGet(expected);

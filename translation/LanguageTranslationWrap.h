@@ -9,8 +9,12 @@
 
 namespace LanguageTranslationTool {
 
-// Width is in characters. A word longer than a line gets a line of its own.
+// Width is in characters as the reader sees them: a character or entity
+// reference ("&#225;", "&amp;") counts as one. A word longer than a line gets
+// a line of its own.
 void WrapText(TStringList &Lines, int Width);
+// The characters a reader sees in Text, each reference counted as one.
+int ShownWidth(const QString &Text);
 // Errors receives the error texts of Lines, from the last line to the first:
 // a line that starts with "???" moves whole, otherwise the text from "???"
 // on moves and a blank before it is dropped.

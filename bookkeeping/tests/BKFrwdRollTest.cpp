@@ -21,6 +21,13 @@ protected:
     // Extracts the period's books and rolls them forward.
     void Roll(const QString &year, const QString &month, const QString &numericMonth)
     {
+        Extract(year, month, numericMonth);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(BKFrwd::ForwardBookEntries());
+    }
+    void Extract(const QString &year, const QString &month, const QString &numericMonth)
+    {
         books->Year = year;
         books->Month = month;
         books->NumericYear = year.right(2);
@@ -32,7 +39,6 @@ protected:
         for (const auto &e : Bkxtrct::Errors())
             ADD_FAILURE() << e.ErrorMessage.toStdString();
         ASSERT_TRUE(extracted);
-        ASSERT_TRUE(BKFrwd::ForwardBookEntries());
     }
     QStringList Lines(const QString &name) const
     {
@@ -81,6 +87,27 @@ TEST_F(RollForward, YearEndWritesTheBudgetAndClosesTheResult)
     const QByteArray budget = KyvTest::ReadAll(folder + "Budgt02.Jun");
     const QString golden = KyvTest::SourceDir() + "/bookkeeping/tests/golden/BudgetYearEnd.txt";
     EXPECT_EQ(budget, KyvTest::ReadAll(golden)) << budget.toStdString();
+}
+
+// A year-end month whose books hold no balance brought forward: the year's
+// earlier months were never rolled forward, which the roll forward says.
+TEST_F(RollForward, AYearEndWithoutBroughtForwardBalancesIsNamed)
+{
+    const QByteArray juneOnly = "* June\r\n020603 ea 80 102 Oats\r\n12 ar 432.10 DEP Milk to the co-op\r\n";
+    Write("Books02.Jun", juneOnly);
+    Extract("2002", "Jun", "06");
+    EXPECT_EQ(BKFrwd::YearEndWithoutEarlierMonths(),
+              QStringLiteral("The books of Jun 2002 hold no balances brought forward: the earlier months of the year "
+                             "were never rolled forward. The balances carried and next year's budget would hold this "
+                             "month alone. Roll forward all the same?"));
+    // With the balances brought forward, or in the middle of the year,
+    // nothing is said.
+    Write("Books02.Jun", january);
+    Extract("2002", "Jun", "06");
+    EXPECT_EQ(BKFrwd::YearEndWithoutEarlierMonths(), QString());
+    Write("Books02.Feb", "* February\r\n020203 ea 80 102 Oats\r\n");
+    Extract("2002", "Feb", "02");
+    EXPECT_EQ(BKFrwd::YearEndWithoutEarlierMonths(), QString());
 }
 
 TEST_F(RollForward, WhereTheBalancesGo)

@@ -96,8 +96,12 @@ TEST_F(Hub, ReportTarget)
         if (c.file)
             hub->FileOutput->click();
         hub->SetOutputFile("Journal.Rtf");
-        if (c.expected.isEmpty())
+        if (c.expected.isEmpty()) {
             EXPECT_TRUE(books->PrintFileName.startsWith(QDir::tempPath())) << books->PrintFileName.toStdString();
+            // The editor's caption names the report, not a temporary file.
+            EXPECT_TRUE(books->PrintFileName.endsWith("/Journal.Txt")) << books->PrintFileName.toStdString();
+            BkRtns::RemoveReportFile(books->PrintFileName);
+        }
         else
             EXPECT_EQ(books->PrintFileName, QString(c.expected).replace("<folder>", folder));
         EXPECT_EQ(books->PrintToFile, c.file);
@@ -258,6 +262,20 @@ TEST_F(Hub, PlainReportFontFollowsTheScreenWidth)
     EXPECT_EQ(sizeWhileOpen, TBooksProcess::ReportFontSize(screen->geometry().width()));
     EXPECT_EQ(KyvTypes::Opt.GetEditorFontSize(), saved);
     EXPECT_FALSE(QFile::exists(report));
+
+    // A report made for the screen opens under its own name, and its folder
+    // goes with it.
+    QString opened;
+    MdiChildHooks::Display.BasicEditorFormInit.Set([&](QObject *, TNoteType, TNotePtr, int, const QString &FileName,
+                                                       const QString &, int, int, TEditorSource) -> QObject * {
+        opened = FileName;
+        return &editor;
+    });
+    const QString tax = BkRtns::GetReportFileName(QStringLiteral("TaxStmts.Rtf"));
+    ASSERT_TRUE(KyvTest::WriteAll(tax, "Tax statement\r\n"));
+    hub->ShowReport(tax);
+    EXPECT_EQ(QFileInfo(opened).fileName(), QStringLiteral("TaxStmts.Txt"));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(tax).path()));
 }
 
 TEST_F(Hub, ClientSelection)

@@ -313,7 +313,7 @@ void TBooksProcess::SetOutputFile(const QString &RtfName)
     else if (FileOutput->isChecked())
         books->PrintFileName = books->Path + RtfName;
     else
-        books->PrintFileName = BkRtns::GetReportFileName();
+        books->PrintFileName = BkRtns::GetReportFileName(RtfName);
 }
 
 bool TBooksProcess::ReportToFile()
@@ -342,7 +342,7 @@ void TBooksProcess::ShowReport(const QString &FileName)
     KyvTypes::Opt.SetEditorFontSize(ReportFontSize(screen ? screen->geometry().width() : 0));
     CmdEdit(FileName);
     KyvTypes::Opt.SetEditorFontSize(saved);
-    QFile::remove(FileName);
+    BkRtns::RemoveReportFile(FileName);
 }
 
 void TBooksProcess::PrintReport(const std::function<bool(const QString &, bool)> &Report)
@@ -611,6 +611,12 @@ void TBooksProcess::Command(const QString &Name)
             CmdEditMultiple(FileNames);
             return;
         }
+        // A year end over a single month is what the user means only when
+        // they say so.
+        if (const QString warning = BKFrwd::YearEndWithoutEarlierMonths();
+            !warning.isEmpty() &&
+            !Msgs::MessageBox(warning, MDialog::mtConfirmation, {MDialog::mbYes, MDialog::mbNo}, QStringLiteral("Books")))
+            return;
         // A failed save has named its file; the hub stays so that the user
         // can try again.
         if (!BKFrwd::ForwardBookEntries())

@@ -22,8 +22,9 @@ using Platform::FileFaults::Op;
 using TKillWhen = std::function<bool(Op op, const QString &path, int journalWrites)>;
 
 // Saves the pair anew in a child process that is killed when KillWhen holds
-// for a call of the file layer; true when it was killed.
-bool SavePairKilled(const QString &dir, const TKillWhen &killWhen)
+// for a call of the file layer; true when it was killed. With a Zombie the
+// child is not reaped: it stays a zombie under this process, its id given.
+bool SavePairKilled(const QString &dir, const TKillWhen &killWhen, pid_t *zombie = nullptr)
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -37,6 +38,13 @@ bool SavePairKilled(const QString &dir, const TKillWhen &killWhen)
         });
         SafeSave::ReplaceFiles({{dir + "/Bible.Ctl", "new records"}, {dir + "/Bible.Ext", "new texts"}});
         ::_exit(0);
+    }
+    if (zombie) {
+        *zombie = child;
+        siginfo_t info{};
+        while (::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        return info.si_code == CLD_KILLED && info.si_status == SIGKILL;
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -137,6 +145,36 @@ TEST(SafeSaveJournal, ASetStillUnderWayIsLeftAlone)
     EXPECT_EQ(KyvTest::ReadAll(dir + "/Text.Dat"), "old text");
     EXPECT_EQ(KyvTest::ReadAll(dir + "/Verse.Dat"), "old verses");
     EXPECT_EQ(Entries(dir), QStringList({"Text.Dat", "Verse.Dat"}));
+}
+
+// A run killed and not yet reaped by its parent (a zombie) still answers
+// kill(pid, 0); its set is recovered at the next start all the same.
+TEST(SafeSaveJournal, AJournalOfAKilledOwnerNotYetReapedIsRecovered)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("journal-zombie-owner");
+    FileTest::Make(dir, "Bible.Ctl", "old records");
+    FileTest::Make(dir, "Bible.Ext", "old texts");
+    pid_t zombie = 0;
+    ASSERT_TRUE(SavePairKilled(
+        dir, [](Op op, const QString &path, int) { return op == Op::Move && path.endsWith("/Bible.Ext"); }, &zombie));
+    EXPECT_EQ(::kill(zombie, 0), 0);
+    EXPECT_FALSE(SafeSave::ProcessRuns(zombie));
+    EXPECT_EQ(SafeSave::RecoverFileSets(dir), 1);
+    SafeSave::RemoveLeftoverTemps(dir);
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ctl"), "new records");
+    EXPECT_EQ(KyvTest::ReadAll(dir + "/Bible.Ext"), "new texts");
+    EXPECT_EQ(Entries(dir), QStringList({"Bible.Ctl", "Bible.Ext"}));
+    ::waitpid(zombie, nullptr, 0);
+    // A child that still runs counts as running.
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    EXPECT_TRUE(SafeSave::ProcessRuns(running));
+    ::kill(running, SIGKILL);
+    ::waitpid(running, nullptr, 0);
 }
 
 // What dead runs of an operation left goes by name and owner; a running

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -213,6 +214,8 @@ void TMessageDialog::keyPressEvent(QKeyEvent *event)
 void TMessageDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ShownOver && ShownOver->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(ShownOver->windowHandle());
     BringToFrontTimer->start();
 }
 
@@ -230,6 +233,15 @@ Platform::TDialogButton TMessageDialogService::Show(const Platform::TDialogReque
     // Owned by the main window: a remote request or a desktop load may close
     // the window that was active while this dialog's loop runs.
     TMessageDialog dialog(ModalForms::Owner());
+    // A tool window the user works in (the translation workbench) keeps its
+    // messages over itself; with only the main window as the box's parent
+    // the window manager raised the main window over the tool window with
+    // the box. Modal forms and pop-ups are left as they are.
+    QWidget *active = QApplication::activeWindow();
+    const Qt::WindowType kind = active ? active->windowType() : Qt::Widget;
+    if (active && dialog.parentWidget() && active != dialog.parentWidget() && active->isVisible() &&
+        (kind == Qt::Window || kind == Qt::Dialog) && !qobject_cast<QDialog *>(active))
+        dialog.ShownOver = active;
     dialog.FormInit(request);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     MDialog::SetBringToFrontHandler([&dialog] {

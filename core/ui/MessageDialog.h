@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -33,6 +34,11 @@ public:
     QPushButton *CmdHelp = nullptr;
     QTimer *BringToFrontTimer = nullptr;
     int HelpID = 0;
+    // The window the dialog stands over (its transient parent) when that is
+    // not its owner: the tool window the user was working in. The owner keeps
+    // the dialog alive; this window only tells the window manager where the
+    // dialog belongs, so that the tool window is not covered by the main one.
+    QPointer<QWidget> ShownOver;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

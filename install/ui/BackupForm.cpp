@@ -5,6 +5,7 @@
 #include "core/IOLibSignal.h"
 #include "core/KeyRtns.h"
 #include "core/KyvTypes.h"
+#include "core/MainForm.h"
 #include "core/MsgIds.h"
 #include "core/Msgs.h"
 #include "core/WinSysNames.h"
@@ -15,6 +16,7 @@
 #include "engine/ModuleBackupDates.h"
 #include "install/Backup.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
+#include "shell/MdiFormState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +72,10 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     BackupFromDate_ = new QComboBox(this);
     BackupFromDate_->setEditable(true);
     ShowTextModules_ = new QCheckBox(Msgs::FormMessageLine(lines, 10, QStringLiteral("Show Text Modules Only")), this);
+    // The main window keeps the choice (a tool that opens this form, the
+    // translation workbench, asks for text modules only through it).
+    if (const auto *state = dynamic_cast<const TMdiFormState *>(MdiForm))
+        ShowTextModulesOnly = state->ShowTextModulesOnlyFlg;
     ShowTextModules_->setChecked(ShowTextModulesOnly);
     SystemDictionariesCaption_ = Msgs::FormMessageLine(lines, 11, QStringLiteral("System Dictionaries"));
     UserDictionariesCaption_ = Msgs::FormMessageLine(lines, 12, QStringLiteral("User Dictionaries"));
@@ -113,11 +119,17 @@ TBackup::TBackup(QWidget *parent) : QDialog(parent)
     // the data folder it backs up.
     if (BK_Directory_->currentText().isEmpty())
         BK_Directory_->setEditText(TBackupRestoreTargetDirectory::DefaultBackupFolder());
+    // A folder the caller named (the workbench: its exchange folder on the
+    // memory stick) comes before the history.
+    if (MdiForm && !MdiForm->DefaultDirectory[ddBackupRestore].isEmpty())
+        BK_Directory_->setEditText(MdiForm->DefaultDirectory[ddBackupRestore]);
 
     connect(NoteNames_, &QListWidget::itemSelectionChanged, this, &TBackup::NoteNamesClick);
     connect(BK_Directory_, &QComboBox::editTextChanged, this, &TBackup::BK_DirectoryChange);
     connect(ShowTextModules_, &QCheckBox::toggled, this, [this](bool on) {
         ShowTextModulesOnly = on;
+        if (auto *state = dynamic_cast<TMdiFormState *>(MdiForm))
+            state->ShowTextModulesOnlyFlg = on;
         BackupSelectModules();
     });
     connect(CmdOK_, &QPushButton::clicked, this, &TBackup::CmdOKClick);

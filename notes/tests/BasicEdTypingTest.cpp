@@ -21,6 +21,7 @@
 #include "testing/TestSupport.h"
 #include "textwin/WindowTimer.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -428,6 +429,24 @@ TEST_P(BasicEdTypingTest, LongLinesAreShownCutAndSavedWhole)
     EXPECT_EQ(saved, (QStringList{John316, QStringLiteral("Text © 1995 ©")})) << saved.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(editor->IsWorkSpaceChanged());
     EXPECT_GT(Shown(editor).size(), 2) << "the edit control keeps showing the text cut";
+}
+
+// Ctrl+A, Ctrl+C over lines the editor shows cut: the clipboard gets the
+// lines whole, without the editor's continuation mark.
+TEST_P(BasicEdTypingTest, CopiedTextHoldsTheLinesWholeWithoutTheContinuationMark)
+{
+    Write(NTS, commentary, John3v17, {John316, QStringLiteral("Text \u00A9 1995")});
+    TBasicEditor *editor = OpenNote(John3v17);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_GT(Shown(editor).size(), 2);
+    editor->Frame()->show();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(editor->MwpBox, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor->MwpBox, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_FALSE(copied.contains(QChar(BasicEd::SoftBreakMarker))) << copied.toStdString();
+    EXPECT_EQ(copied.split(QLatin1Char('\n')), (QStringList{John316, QStringLiteral("Text \u00A9 1995")}))
+        << copied.toStdString();
 }
 
 // A new user's path: a long paragraph typed without Enter, saved with Ctrl+S,

@@ -78,6 +78,20 @@ protected:
         textCursor().insertText(text);
         ensureCursorVisible();
     }
+    // What is copied or dragged out is the text as written: a line the
+    // editor shows wrapped goes out whole, without the continuation mark.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        QMimeData *data = QPlainTextEdit::createMimeDataFromSelection();
+        if (!data || !data->hasText() || !data->text().contains(QChar(SoftBreakMarker)))
+            return data;
+        QStringList lines = data->text().split(QLatin1Char('\n'));
+        delete data;
+        LineJoin(lines);
+        auto *plain = new QMimeData;
+        plain->setText(lines.join(QLatin1Char('\n')));
+        return plain;
+    }
 
 private:
     std::function<void(int)> report_;

@@ -325,4 +325,46 @@ TEST_F(CrashPointTranslationRestore, EveryNoteIsOldOrRestoredAfterAKillAtAnyStep
     RecordProperty("steps", result.Steps);
 }
 
+// The workbench's Translate tab: an item edited and saved with Next, then a
+// kill (here at every step of the save, and after Next has returned, before
+// the program's end could write anything). At the next start the item's note
+// file holds the item as it was or as saved, never a torn file; once Next has
+// returned the saved item is there.
+TEST_F(CrashPointTranslationRestore, AnItemSavedWithNextSurvivesAKill)
+{
+    CreateModule(Translator);
+    ASSERT_TRUE(WriteNote(Translator, 16, ItemNote(1, 12)));
+    ForgetNotes();
+    const TSnapshot before = KyvTest::SnapshotOf(data_);
+    const QString file = DLLNotes::NotePth(Translator.NoteType, Translator.NotePtr, 16);
+    const auto run = [this] {
+        ASSERT_TRUE(Translator.BuildItemIndex());
+        Translator.FormStatus = {1, 0, 12, -1};
+        ASSERT_TRUE(Translator.CmdNextClick(false));
+        ASSERT_EQ(Translator.TranslatedTag, 1);
+        Translator.SetTranslatedMemo(QStringLiteral("En el principio cre\u00F3 Dios"));
+        ASSERT_TRUE(Translator.CmdNextClick(true));
+        ASSERT_EQ(Translator.TranslatedTag, 2);
+    };
+    KyvTest::TCrashCase crash;
+    crash.Name = QStringLiteral("translation item saved with Next");
+    crash.Prepare = [this, before] {
+        Restore(before);
+        Translator.TranslateTextReset();
+    };
+    crash.Run = run;
+    crash.Check = [this, before, file](int, bool killed) {
+        const QByteArray now = KyvTest::ReadAll(file);
+        const bool saved = now.contains("En el principio cre&#243; Dios");
+        if (!killed)
+            EXPECT_TRUE(saved) << now.constData();
+        if (!saved)
+            EXPECT_EQ(now, before.value(QDir(data_).relativeFilePath(file)));
+    };
+    const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
+    EXPECT_TRUE(result.Finished);
+    EXPECT_GT(result.Steps, 0);
+    RecordProperty("steps", result.Steps);
+}
+
 } // namespace

@@ -32,9 +32,13 @@ protected:
     }
     void Write(const QString &name, const QStringList &text = {"<html>", "<p>", "Blessed is the man", "</p>", "</html>"})
     {
+        WriteTo(Source + QLatin1Char('/') + name, text);
+    }
+    static void WriteTo(const QString &path, const QStringList &text)
+    {
         TStringList lines;
         lines.SetLines(text);
-        ASSERT_TRUE(StrngLst::SaveToFile(lines, Source + QLatin1Char('/') + name, false));
+        ASSERT_TRUE(StrngLst::SaveToFile(lines, path, false)) << path.toStdString();
     }
     static QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
@@ -127,6 +131,31 @@ TEST_F(CreateModuleTest, CopiesBackTakeTheArticleNamesAndRefuseOtherFolders)
     EXPECT_FALSE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
     EXPECT_TRUE(Files(target).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("../x.Esp.html")));
+}
+
+// Pages the publication made while items still held the checks' reports
+// go back to the publisher only when the translator says so.
+TEST_F(CreateModuleTest, PagesWithUnprocessedReportsAreCopiedBackOnlyWhenTheTranslatorSaysSo)
+{
+    const QString module = Folder(QStringLiteral("Module/Text"));
+    const QString target = Folder(QStringLiteral("Published"));
+    WriteTo(module + QStringLiteral("Psalm1.Esp.html"), {"<p>", "Bendito el hombre", "</p>"});
+    WriteTo(module + QStringLiteral("Psalm117.Esp.html"),
+            {"<p>", "Alabad a Jehov&#225;, naciones todas ??? Not Checked", "</p>"});
+    WriteTo(module + QStringLiteral("Articles.Txt"), {"\"Psalm1.html\" 1", "\"Psalm117.html\" 2"});
+
+    (*dialogs_)->Queue(Platform::dbNo);
+    EXPECT_FALSE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
+    EXPECT_TRUE(Files(target).isEmpty());
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_EQ(Messages().last(), QStringLiteral("1 translated page(s) hold unprocessed error lines (\"???\"): "
+                                                "Psalm117.Esp.html. Copy the pages to <") +
+                                     target + QStringLiteral("> all the same?"));
+    EXPECT_EQ(MessageTypes().last(), Platform::TDialogType::Confirmation);
+
+    (*dialogs_)->Queue(Platform::dbYes);
+    EXPECT_TRUE(CopyFilesFromModule(module, target, QStringLiteral("Esp")));
+    EXPECT_EQ(Files(target), (QStringList{"Psalm1.Esp.html", "Psalm117.Esp.html"}));
 }
 
 TEST_F(CreateModuleTest, CreationMakesTheModuleItsFilesAndADesktopThatOpensIt)

@@ -1,5 +1,6 @@
 // The check of a machine-translated item line against its English.
 #include "translation/GoogleItemCheck.h"
+#include "translation/GoogleHTMLTranslatePublish.h"
 
 #include "translation/LanguageTranslationTool.h"
 
@@ -87,6 +88,37 @@ TEST_F(ItemCheck, FramedEntitiesGetTheirSemicolonBack)
 {
     EXPECT_EQ(UnFormatMetaCharacters(QStringLiteral("a &rsquo*;* b")), QStringLiteral("a &rsquo; b"));
     EXPECT_EQ(UnFormatMetaCharacters(QStringLiteral("a &#8217*;* b")), QStringLiteral("a &#8217*;* b"));
+}
+
+// The frames the checks put in the translation come out again with their
+// reports; an asterisk that frames no mark, and a framed letter, stay.
+TEST_F(ItemCheck, FramesOfReportedMarksComeOut)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("naciones*:* todas*!*"), QStringLiteral("naciones: todas!")},
+        {QStringLiteral("dijo*\"*hola\" y"), QStringLiteral("dijo\"hola\" y")},
+        {QStringLiteral("a &rsquo*;* b"), QStringLiteral("a &rsquo; b")},
+        {QStringLiteral("2*3*4 and *a* and **"), QStringLiteral("2*3*4 and *a* and **")},
+        {QStringLiteral("fin*.*"), QStringLiteral("fin.")},
+    };
+    for (const auto &[framed, plain] : cases)
+        EXPECT_EQ(UnframeMarks(framed), plain) << framed.toStdString();
+}
+
+// On the published page a check report left in an item is text: its quoted
+// context in angle brackets is no tag.
+TEST_F(ItemCheck, AReportLeftInAnItemIsTextOnThePage)
+{
+    TStringList page;
+    page.SetLines({QStringLiteral("<p>"), QStringLiteral("Praise the LORD, all ye nations: praise him."),
+                   QStringLiteral("</p>")});
+    TStringList translated;
+    translated.SetLines({QStringLiteral("Alabad a Jehov&#225;, naciones todas*:* alabadle. ??? Extra punctuation in "
+                                        "translation <todas*:* alabadle.>")});
+    ASSERT_TRUE(ReplaceTranslatedText(page, translated));
+    EXPECT_TRUE(page[1].endsWith(QStringLiteral("??? Extra punctuation in translation &lt;todas*:* alabadle.&gt;")))
+        << page[1].toStdString();
+    EXPECT_TRUE(page[1].startsWith(QStringLiteral("Alabad a Jehov&#225;, naciones"))) << page[1].toStdString();
 }
 
 TEST_F(ItemCheck, ScriptLineKeepsItsEnglish)

@@ -87,6 +87,22 @@ TEST_F(MarkerTest, ReturnedTextLosesItsMarkersInOrder)
         {"tenth line carries its number", Marked({"0#0", "1#1", "2#2", "3#3", "4#4", "5#5", "6#6", "7#7", "8#8", "9#9",
                                                   "10#10", "11#1"}),
          {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, -1, QString()},
+        {"the whole number of line 11 is refused where its last digit is due",
+         Marked({"0#0", "1#1", "2#2", "3#3", "4#4", "5#5", "6#6", "7#7", "8#8", "9#9", "10#10",
+                 "Alabad a Jehov\u00E1.#11", "la tierra.#12"}),
+         Marked({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "la tierra.#12"}), 11,
+         QStringLiteral("AA Divided Line <Alabad a Jehov\u00E1.") + S + QStringLiteral("11> at ") + S +
+             QStringLiteral("11")},
+        {"the whole number of line 12 is refused where its last digit is due",
+         Marked({"0#0", "1#1", "2#2", "3#3", "4#4", "5#5", "6#6", "7#7", "8#8", "9#9", "10#10", "11#1",
+                 "la tierra.#12"}),
+         Marked({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}), 12,
+         QStringLiteral("AA Divided Line <la tierra.") + S + QStringLiteral("12> at ") + S + QStringLiteral("12")},
+        {"a sign without its number is refused", Marked({"a#0", "b#"}), {"a"}, 1,
+         QStringLiteral("AA Divided Line <b") + S + QStringLiteral("> at ") + S + QStringLiteral("1")},
+        {"a marker mid-line still counts", Marked({"a#0 b", "c#1"}), {"a b", "c"}, -1, QString()},
+        {"a number ending in the digit is no dropped marker", Marked({"a#0", "Salmo 101", "c#2"}), {"a", "c#2"}, 1,
+         QStringLiteral("AA Divided Line <Salmo 101> at ") + S + QStringLiteral("1")},
     };
     for (const TReturnedCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -270,6 +286,10 @@ TEST(WrapText, JoinsAndCutsAtTheLastBlank)
         {"long last word", {longWord}, 10, {longWord}},
         {"surrounding blanks go", {"  uno  ", "dos "}, 40, {"uno   dos"}},
         {"nothing", {}, 10, {}},
+        {"a character reference is one character wide", {"Alabad a Jehov&#225; naciones todas"}, 16,
+         {"Alabad a Jehov&#225;", "naciones todas"}},
+        {"an entity is one character wide", {"Pan &amp; agua y sal"}, 11, {"Pan &amp; agua", "y sal"}},
+        {"a lone ampersand is itself", {"Pan & agua &amp y sal"}, 11, {"Pan & agua", "&amp y sal"}},
     };
     for (const TWrapCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -278,6 +298,7 @@ TEST(WrapText, JoinsAndCutsAtTheLastBlank)
         WrapText(lines, c.Width);
         EXPECT_EQ(lines.ToQStringList(), c.Expected);
     }
+    EXPECT_EQ(ShownWidth(QStringLiteral("Jehov&#225; &#xE1;&lt;&#;")), 12);
 }
 
 TEST(WrapText, ScalingFactorFollowsTheFormHeight)

@@ -8,6 +8,7 @@
 #include "core/MainForm.h"
 #include "core/WinSysLog.h"
 #include "core/WinSysMessages.h"
+#include "platform/FileFaults.h"
 #include "platform/Messages.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/NotesUiInstall.h"
@@ -23,6 +24,7 @@
 #include "translation/ui/TranslationUiInstall.h"
 
 #include "core/BackupServices.h"
+#include "core/ui/MessageDialog.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -40,6 +42,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 using namespace LanguageTranslationTool;
 
@@ -230,6 +234,43 @@ TEST_F(WorkbenchTranslateTest, TranslatorWorksThroughGenesis)
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
 }
 
+// What Next or Previous saves is in the note file itself, not only in the
+// engine's note buffer: a kill right after loses nothing. A file that cannot
+// be written keeps the item shown and says so.
+TEST_F(WorkbenchTranslateTest, AnItemSavedWithNextOrPreviousIsOnTheDisk)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    const QString file = DLLNotes::NotePth(state_.NoteType, state_.NotePtr, FirstItemNote);
+    const auto onDisk = [&file] { return QString::fromLatin1(KyvTest::ReadAll(file)); };
+    form->TranslatedText->setPlainText(QStringLiteral("En el principio hizo Dios los cielos."));
+    Click(form->CmdNext);
+    ASSERT_EQ(form->TranslatedTag, 2);
+    EXPECT_TRUE(onDisk().contains(QStringLiteral("En el principio hizo Dios los cielos."))) << onDisk().toStdString();
+    form->TranslatedText->setPlainText(QStringLiteral("Y la tierra estaba desordenada y vacia."));
+    Click(form->CmdPrevious);
+    ASSERT_EQ(form->TranslatedTag, 1);
+    EXPECT_TRUE(onDisk().contains(QStringLiteral("Y la tierra estaba desordenada y vacia."))) << onDisk().toStdString();
+
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Write || op == Platform::FileFaults::Op::Move ? 5 : 0;
+    });
+    form->TranslatedText->setPlainText(QStringLiteral("En el principio cre\u00F3 Dios."));
+    QTest::mouseClick(form->CmdNext, Qt::LeftButton);
+    Platform::FileFaults::SetHook({});
+    EXPECT_EQ(form->TranslatedTag, 1);
+    EXPECT_EQ(form->TranslatedText->toPlainText(), QStringLiteral("En el principio cre\u00F3 Dios."));
+    EXPECT_FALSE(onDisk().contains(QStringLiteral("En el principio cre&#243; Dios.")));
+    EXPECT_TRUE(Messages().filter(QStringLiteral("was not saved")).size() == 1) << Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(Messages().last().endsWith(QStringLiteral("CmdNext Item Number Not Updated: 1")))
+        << Messages().last().toStdString();
+    // Tried again once the disk takes it.
+    Click(form->CmdNext);
+    EXPECT_EQ(form->TranslatedTag, 2);
+    EXPECT_TRUE(onDisk().contains(QStringLiteral("En el principio cre&#243; Dios."))) << onDisk().toStdString();
+}
+
 TEST_F(WorkbenchTranslateTest, TheModuleChoiceShowsADigitsOnlyCurrentItem)
 {
     TLanguageTranslationToolForm *form = ChooseModule();
@@ -385,6 +426,48 @@ TEST_F(WorkbenchTranslateTest, NextFromTheLastItemIsDisabled)
     form->GoToItem->setEditText(QStringLiteral("abc"));
     Click(form->CmdGoToItem);
     EXPECT_EQ(Messages().last(), QStringLiteral("TLanguageTranslationToolForm.CmdGoToItemClick Item Number Invalid: abc"));
+}
+
+// A box the workbench shows stands over the workbench, not over the main
+// window (which the window manager would raise with it), and after OK the
+// workbench is where the user works again.
+TEST_F(WorkbenchTranslateTest, AMessageOfTheWorkbenchStandsOverIt)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    TMessageDialogService boxes;
+    Platform::TDialogService *scripted = Platform::InstalledDialogService();
+    Platform::SetDialogService(&boxes);
+    QWindow *over = nullptr;
+    QString text;
+    QTimer::singleShot(0, form, [&] {
+        auto *box = qobject_cast<TMessageDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        over = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        text = box->FormText->text();
+        QTest::mouseClick(box->CmdOK, Qt::LeftButton);
+    });
+    form->GoToItem->setEditText(QStringLiteral("abc"));
+    QTest::mouseClick(form->CmdGoToItem, Qt::LeftButton);
+    Platform::SetDialogService(scripted);
+    EXPECT_EQ(text, QStringLiteral("TLanguageTranslationToolForm.CmdGoToItemClick Item Number Invalid: abc"));
+    EXPECT_EQ(over, form->windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+}
+
+// Delete ??? takes the check's reports and the frames it put around the
+// marks it reported; the item saved holds the translation alone.
+TEST_F(WorkbenchTranslateTest, DeleteErrorsTakesTheReportsAndTheirFrames)
+{
+    TLanguageTranslationToolForm *form = ChooseModule();
+    form->TranslatedText->setPlainText(QStringLiteral("En el principio*,* cre\u00F3 Dios los cielos y la tierra*.*\n"
+                                                      "??? Extra punctuation in translation <principio*,* cre\u00F3>"));
+    Click(form->CmdDelete);
+    EXPECT_EQ(form->TranslatedTag, 2);
+    EXPECT_EQ(StoredTranslation(StoredItem(1)),
+              QStringLiteral("En el principio, cre&#243; Dios los cielos y la tierra."));
 }
 
 TEST_F(WorkbenchTranslateTest, UndoWithAnEmptyStackRestoresTheLoadedText)

@@ -199,6 +199,21 @@ TEST_F(WorkbenchUtilitiesTest, UpdateChecksTheReturnedPartBeforeSavingIt)
         EXPECT_TRUE(shown[1].contains(QStringLiteral("Contact supervisor about being unable to Translated File <") +
                                       translatedPart + QStringLiteral("> Translate as many")));
     }
+    // A marker with a digit too many ("§11" where "§1" is due) is no marker
+    // of its line: the part is refused, the line named.
+    {
+        dialogs_.reset();
+        dialogs_ = std::make_unique<Platform::TScopedScriptedDialogs>();
+        QString saved;
+        const QString wrong =
+            returned(pseudo(englishLines)).replace(QStringLiteral("NOT\u00A71"), QStringLiteral("NOT\u00A711"));
+        EXPECT_FALSE(UpdateTranslatedPart(part, wrong, english, QStringLiteral("Spa"), saved));
+        EXPECT_FALSE(QFileInfo::exists(translatedPart));
+        const QStringList shown = Messages();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown[0], QStringLiteral("AA Divided Line <THAT WALKETH NOT\u00A711> at \u00A71"));
+        EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Contact supervisor"))) << shown.last().toStdString();
+    }
     QString saved;
     EXPECT_TRUE(UpdateTranslatedPart(part, returned(pseudo(englishLines)), english, QStringLiteral("Spa"), saved));
     EXPECT_EQ(FileLines(translatedPart), pseudo(englishLines));

@@ -4,7 +4,8 @@
 // shut-down runs and the event loop ends. The run is a copy of this test
 // binary, so that "the process ends" is what is checked; the item is then
 // read from the module's files and the catalogue loaded again as the next
-// start loads it.
+// start loads it. The same for a run killed after Next, and a run that opens
+// the backup form from the workbench.
 #include "apps/kyv/KyvInstall.h"
 #include "apps/kyv/tests/WiringSupport.h"
 #include "core/KyvTypes.h"
@@ -19,10 +20,13 @@
 #include "translation/ui/LanguageTranslationToolForm.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -44,7 +50,17 @@ const QByteArray EditedStored = "Alzar&#233; mis ojos a los montes";
 QString ModuleFolder(const QString &root) { return root + QStringLiteral("/user/Psalms.Spa"); }
 
 // Exit codes of the copy that closes the program, one for each way it fails.
-enum TCloseRun { Closed = 0, NoModule = 10, NoItems, NoWorkbench, NotOnTranslateTab, ProcessHung, WorkbenchLeft };
+enum TCloseRun {
+    Closed = 0,
+    NoModule = 10,
+    NoItems,
+    NoWorkbench,
+    NotOnTranslateTab,
+    ProcessHung,
+    WorkbenchLeft,
+    NotMovedOn,
+    BackupFormWrong
+};
 
 [[noreturn]] void EndRun(TCloseRun code, const QString &why = QString())
 {
@@ -67,15 +83,10 @@ QStringList ItemNote(int first, int last)
     return lines;
 }
 
-// The copy's whole run: a scratch installation with its catalogue, a new
-// language module of eight items, the main window, the workbench opened on
-// that module as the tool-bar button opens it with item 1 edited, and the
-// main window closed; the event loop runs until the program ends.
-[[noreturn]] void CloseTheProgramWithAnEditedItem(const QString &root)
+// A scratch installation's catalogue with its Bible and a new language
+// module of eight items, and the memory stick's folder.
+void MakeTheModule(const QString &root)
 {
-    KyvWiring::TScratchProgram install(root);
-    KyvInstall::InstallServices();
-    KyvInstall::InstallBeforeMainWindow();
     // The installation's Bible, which the new module follows: a catalogue
     // without one is made again at the next start.
     BibleFil::BibleCtl = new TBibleCtl;
@@ -102,18 +113,23 @@ QStringList ItemNote(int first, int last)
     }
     QDir().mkpath(root + QStringLiteral("/stick"));
     LanguageTranslationTool::ComputerStatus.MemoryStickDirectoryValue = root + QStringLiteral("/stick");
+}
 
-    TMdiForm form(nullptr, false);
+void ShowTheMainWindow(TMdiForm &form)
+{
     KyvInstall::InstallMainWindow(form);
     form.MenuInit();
     form.MenuTitleLoad();
     form.EnableBuiltCommands();
     form.resize(1000, 600);
     form.show();
-    QObject::connect(&form, &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
-    // As the tool-bar button opens it for a translator (no owner); the Tools
-    // menu opens it in create mode.
+// The workbench opened on the module as the tool-bar button opens it for a
+// translator (no owner; the Tools menu opens it in create mode), item 1 on
+// its Translate tab.
+TLanguageTranslationToolForm *OpenTheWorkbench(KyvWiring::TScratchProgram &install)
+{
     ShellCommands::Handler(miToolsLanguageTranslation)(nullptr);
     TLanguageTranslationToolForm *workbench = TLanguageTranslationToolForm::Instance();
     if (!workbench)
@@ -127,8 +143,33 @@ QStringList ItemNote(int first, int last)
         EndRun(NotOnTranslateTab, QStringLiteral("item 1 is not on the Translate tab: ") +
                                       QString::number(workbench->TranslatedTag) + u'\n' + shown.join(u'\n'));
     }
-    workbench->TranslatedText->setPlainText(Edited);
+    return workbench;
+}
 
+// A copy's run: a scratch installation with its catalogue and the new
+// module, the main window shown and the workbench on item 1, then Then;
+// the copy ends with Then's exit.
+[[noreturn]] void RunWithTheWorkbench(const QString &root,
+                                      const std::function<void(TMdiForm &, TLanguageTranslationToolForm *,
+                                                               KyvWiring::TScratchProgram &)> &then)
+{
+    KyvWiring::TScratchProgram install(root);
+    KyvInstall::InstallServices();
+    KyvInstall::InstallBeforeMainWindow();
+    MakeTheModule(root);
+    TMdiForm form(nullptr, false);
+    ShowTheMainWindow(form);
+    then(form, OpenTheWorkbench(install), install);
+    EndRun(Closed);
+}
+
+// Item 1 edited and the main window closed; the event loop runs until the
+// program ends.
+void CloseTheProgramWithAnEditedItem(TMdiForm &form, TLanguageTranslationToolForm *workbench,
+                                     KyvWiring::TScratchProgram &install)
+{
+    QObject::connect(&form, &TMdiForm::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    workbench->TranslatedText->setPlainText(Edited);
     // The item written is a change of the session: not backed up now.
     install.Dialogs().Queue(Platform::dbNo);
     QTimer::singleShot(0, &form, [&form] { form.close(); });
@@ -137,7 +178,47 @@ QStringList ItemNote(int first, int last)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (TLanguageTranslationToolForm::Instance())
         EndRun(WorkbenchLeft, QStringLiteral("the workbench is still open"));
-    EndRun(Closed);
+}
+
+// The translator edits item 1 and presses Next; then the program is killed
+// (kill -9) with nothing closed and no shut-down run.
+void KillTheProgramAfterNext(TMdiForm &, TLanguageTranslationToolForm *workbench, KyvWiring::TScratchProgram &)
+{
+    workbench->TranslatedText->setPlainText(Edited);
+    workbench->CmdNext->click();
+    if (workbench->TranslatedTag != 2)
+        EndRun(NotMovedOn, QStringLiteral("Next did not move to item 2"));
+    std::fflush(stderr);
+    std::raise(SIGKILL);
+}
+
+// Backup Entire Module on the File Functions tab: the backup form opens in
+// the folder of the exchange file on the memory stick and lists text modules
+// only. The exit code says what the form showed.
+void BackUpFromTheWorkbench(TMdiForm &form, TLanguageTranslationToolForm *workbench, KyvWiring::TScratchProgram &)
+{
+    workbench->PageControl->setCurrentWidget(workbench->TabFileFunctions);
+    const QString stick = LanguageTranslationTool::ComputerStatus.MemoryStickDirectoryValue;
+    workbench->ImportExportFileName->setText(stick + QStringLiteral("/Psalms.Spa.Exp"));
+    workbench->BackupRestoreFileName->setText(stick + QStringLiteral("/Psalms.Spa.801"));
+    if (!workbench->CmdBackup->isEnabled())
+        EndRun(BackupFormWrong, QStringLiteral("Backup Entire Module is disabled"));
+    QString folder;
+    bool textOnly = false;
+    QTimer::singleShot(0, &form, [&] {
+        QWidget *backup = QApplication::activeModalWidget();
+        if (!backup || backup->objectName() != QLatin1String("Backup"))
+            EndRun(BackupFormWrong, QStringLiteral("no backup form opened"));
+        folder = backup->findChild<QComboBox *>()->currentText();
+        for (QCheckBox *box : backup->findChildren<QCheckBox *>())
+            if (box->text().contains(QStringLiteral("Text Modules Only")))
+                textOnly = box->isChecked();
+        static_cast<QDialog *>(backup)->reject();
+    });
+    workbench->CmdBackup->click();
+    if (QDir::cleanPath(folder) != QDir::cleanPath(stick) || !textOnly)
+        EndRun(BackupFormWrong, QStringLiteral("the backup form showed <") + folder + QStringLiteral("> text only: ") +
+                                    QString::number(textOnly));
 }
 
 bool AnyFileHolds(const QString &folder, const QByteArray &text)
@@ -149,23 +230,52 @@ bool AnyFileHolds(const QString &folder, const QByteArray &text)
     return false;
 }
 
-TEST(WorkbenchClose, TheProgramEndsWithTheEditedItemSavedAndTheModuleCatalogued)
+// A copy of this binary runs Then over a scratch installation at Root.
+template <typename Ending>
+void RunACopy(const QString &root,
+              void (*then)(TMdiForm &, TLanguageTranslationToolForm *, KyvWiring::TScratchProgram &), Ending ending)
 {
-    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-close"));
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(CloseTheProgramWithAnEditedItem(root), ::testing::ExitedWithCode(Closed), "");
+    EXPECT_EXIT(RunWithTheWorkbench(root, then), ending, "");
     GTEST_FLAG_SET(death_test_style, style);
+}
 
-    EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the edited item is not on disk";
-    // The next start: the catalogue as it loads it.
+// The next start: the catalogue as it loads it holds the module.
+bool TheNextStartFindsTheModule(const QString &root)
+{
     const QString savedUser = KyvTypes::UDPath;
     KyvTypes::UDPath = root + QStringLiteral("/user/");
     TBibleCtl catalogue;
     catalogue.FileLoad(KyvTypes::UDPath);
-    EXPECT_TRUE(catalogue.FindModule(ModuleAbr));
+    const bool found = catalogue.FindModule(ModuleAbr);
     catalogue.EndAccess();
     KyvTypes::UDPath = savedUser;
+    return found;
+}
+
+TEST(WorkbenchClose, TheProgramEndsWithTheEditedItemSavedAndTheModuleCatalogued)
+{
+    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-close"));
+    RunACopy(root, &CloseTheProgramWithAnEditedItem, ::testing::ExitedWithCode(Closed));
+    EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the edited item is not on disk";
+    EXPECT_TRUE(TheNextStartFindsTheModule(root));
+}
+
+// Edit, Next, kill -9, start again: the item saved with Next is in the
+// module's note file, and the catalogue loads as the next start loads it.
+TEST(WorkbenchClose, AnItemSavedWithNextSurvivesAKill)
+{
+    const QString root = KyvTest::ScratchDir(QStringLiteral("workbench-kill"));
+    RunACopy(root, &KillTheProgramAfterNext, ::testing::KilledBySignal(SIGKILL));
+    EXPECT_TRUE(TheNextStartFindsTheModule(root));
+    EXPECT_TRUE(AnyFileHolds(ModuleFolder(root) + QStringLiteral("00"), EditedStored)) << "the saved item is lost";
+}
+
+TEST(WorkbenchClose, TheBackupFormStartsInTheWorkbenchsFolderWithTextModulesOnly)
+{
+    RunACopy(KyvTest::ScratchDir(QStringLiteral("workbench-backup")), &BackUpFromTheWorkbench,
+             ::testing::ExitedWithCode(Closed));
 }
 
 } // namespace
