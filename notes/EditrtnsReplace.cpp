@@ -22,6 +22,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace Editrtns {
@@ -79,6 +80,20 @@ int LeadingBlankCount(const QString &s)
 
 int WrapWidth() { return KyvTypes::Opt.EditorRightMargin > 0 ? KyvTypes::Opt.EditorRightMargin : 80; }
 
+// Where a line may be broken: at a single blank between two words that
+// nothing holds together (a link, a pair of codes, a list label), past the
+// line's indentation.
+QList<qsizetype> BreakableBlanks(const QString &text)
+{
+    QString held = text;
+    Editrtns::PreventLineBreaks(held);
+    QList<qsizetype> blanks;
+    for (qsizetype i = LeadingBlankCount(text) + 1; i + 1 < text.size(); ++i)
+        if (held[i] == u' ' && text[i - 1] != u' ' && text[i + 1] != u' ')
+            blanks << i;
+    return blanks;
+}
+
 // Whether the end of line K was made by a wrap rather than by the writer: the
 // next line goes on with the same text (no header, control, empty line or
 // list label) and its first word would not have fitted on line K.
@@ -100,21 +115,19 @@ bool SoftBreakAfter(const QStringList &lines, int k, int width)
     const QString firstWord = blank < 0 ? nextBody : nextBody.left(blank);
     if (NoteParagraph::NoteHangingIndentCheck(firstWord))
         return false;
+    // The wrap ends a line at the width; only a line with nowhere to break
+    // it goes beyond. A longer line ends where the writer ended it.
+    if (body.size() > width && !BreakableBlanks(body).isEmpty())
+        return false;
     return body.size() + 1 + firstWord.size() > width - 1;
 }
 
 // Text broken into lines of at most Width characters where it can be: only at
-// a single blank between two words that nothing holds together (a link, a pair
-// of codes, a list label), that blank giving way to the line end and Indent.
-// Joining the lines again, each without its Indent, with one blank gives Text.
+// a breakable blank, which gives way to the line end and Indent. Joining the
+// lines again, each without its Indent, with one blank gives Text.
 QStringList WrapAtBlanks(const QString &text, const QString &indent, int width)
 {
-    QString held = text;
-    Editrtns::PreventLineBreaks(held);
-    QList<qsizetype> blanks;
-    for (qsizetype i = LeadingBlankCount(text) + 1; i + 1 < text.size(); ++i)
-        if (held[i] == u' ' && text[i - 1] != u' ' && text[i + 1] != u' ')
-            blanks << i;
+    const QList<qsizetype> blanks = BreakableBlanks(text);
     QStringList lines;
     qsizetype start = 0, prefix = 0;
     qsizetype next = 0; // the first blank after Start
@@ -146,6 +159,11 @@ QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int to
         --first;
     while (last + 1 < std::min(end, int(text.Count())) && SoftBreakAfter(original, last, width))
         ++last;
+    // A line the writer left longer than the width, on its own: the wrap
+    // never made it, and it stays one line.
+    if (first == last && row < original.size() && TrimRight(original[row]).size() > width &&
+        !BreakableBlanks(TrimRight(original[row])).isEmpty())
+        return {first, last};
     QString joined = TrimRight(text[first]);
     for (int k = first + 1; k <= last; ++k)
         joined += u' ' + TrimRight(text[k]).mid(LeadingBlankCount(text[k]));
@@ -210,7 +228,66 @@ void RenewMap(const TWorkSpace &WS, const QString &noteFile)
     }
 }
 
+// A set whose Undo Change failed keeps its undo copies until an Undo Change
+// or a new Replace goes in: they hold the only text from before the Replace,
+// and the commits that an editor's opening or a preview makes would delete
+// them. The mark is a file beside the set's journals, so that it outlives
+// the program, and a note in memory for when not even that file can be
+// written.
+QSet<QString> &HeldInMemory()
+{
+    static QSet<QString> held;
+    return held;
+}
+
+QString HeldMarkOf(const QStringList &files, const QString &module)
+{
+    for (const QString &file : files)
+        if (!file.isEmpty())
+            return JournalFolderOf(file) + QStringLiteral("/.") + module + QStringLiteral(".UnDoHeld");
+    return QString();
+}
+
+QStringList UndoCopiesOf(const QStringList &files)
+{
+    QStringList copies;
+    for (int i = 1; i < files.size(); ++i)
+        if (files[i].endsWith(UndoSuffix(), Qt::CaseInsensitive))
+            copies << files[i];
+    return copies;
+}
+
+bool IsHeld(const QString &mark) { return !mark.isEmpty() && (HeldInMemory().contains(mark) || QFile::exists(mark)); }
+
+void Hold(const QString &mark)
+{
+    if (mark.isEmpty())
+        return;
+    HeldInMemory().insert(mark);
+    QFile file(mark);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
+
+void Release(const QString &mark)
+{
+    if (mark.isEmpty())
+        return;
+    HeldInMemory().remove(mark);
+    if (QFile::exists(mark))
+        WinSys::FileDelete(mark, false);
+}
+
 } // namespace
+
+bool NoteSetUndoHeld(const TWorkSpace &WS)
+{
+    if (WS.EditType != etNoteSet)
+        return false;
+    const QString module = ModuleOf(WS);
+    const QStringList files = Common::GetNoteFileNames(module);
+    return IsHeld(HeldMarkOf(files, module)) && !UndoCopiesOf(files).isEmpty();
+}
 
 bool SearchUserVerseList(int Verse)
 {
@@ -476,9 +553,11 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                 hitFiles << path;
             continue;
         }
+        // Only the changed lines (and the paragraphs wrapped again around
+        // them) differ: every other line of the file, the blank lines and
+        // their runs in every note among them, stays as the writer left it.
         if (!fileChanged)
             continue;
-        StrngLst::DeleteExtraneousLines(text);
         const QString temp = SafeSave::TempNameBeside(path);
         if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLinesKeepingMark(text, path))) {
             IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot write the changes of <") + path +
@@ -500,8 +579,19 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             Status->Show(QStringLiteral("0"));
         return 0;
     }
-    if (!written.isEmpty())
+    if (!written.isEmpty()) {
         RenewMap(WS, written.first().Path);
+        // One generation of copies: those of an earlier Replace that this one
+        // did not take the place of (it left their files alone) go now.
+        const QStringList all = Common::GetNoteFileNames(module);
+        QSet<QString> own;
+        for (const TWrittenFile &file : std::as_const(written))
+            own.insert(QFileInfo(file.Path + UndoSuffix()).absoluteFilePath());
+        for (const QString &copy : UndoCopiesOf(all))
+            if (!own.contains(QFileInfo(copy).absoluteFilePath()))
+                WinSys::FileDelete(copy, false);
+        Release(HeldMarkOf(all, module));
+    }
     if (Preview)
         FileNames = hitFiles;
     // A commentary's hits become the program-wide working verse list.
@@ -536,13 +626,16 @@ bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetR
     // A replace or undo that a kill left halfway is finished or undone first.
     if (files.size() > 1 && SafeSave::RecoverFileSets(JournalFolderOf(files[1])) > 0)
         files = Common::GetNoteFileNames(ModuleOf(WS));
-    QStringList copies;
-    for (int i = 1; i < files.size(); ++i)
-        if (files[i].endsWith(UndoSuffix(), Qt::CaseInsensitive))
-            copies << files[i];
-    if (copies.isEmpty())
+    const QString mark = HeldMarkOf(files, ModuleOf(WS));
+    const QStringList copies = UndoCopiesOf(files);
+    if (copies.isEmpty()) {
+        Release(mark);
         return false;
+    }
     if (Mode == nsrCommit) {
+        // The copies of a failed Undo Change wait for the next one.
+        if (IsHeld(mark))
+            return true;
         for (int i = 0; i < copies.size(); ++i) {
             ShowProgress(Status, i, int(copies.size()) - 1);
             // A copy whose note file is missing is the only one left: it goes back.
@@ -561,11 +654,16 @@ bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetR
         set.AddExisting(copies[i], copies[i].chopped(UndoSuffix().size()));
     }
     if (!set.Commit()) {
-        IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSetUndo: cannot put the undo copies back (<") +
-                              copies.first() + QStringLiteral(">); the changed files stay"));
-        return true;
+        Hold(mark);
+        IOLib::SignalContinue(
+            QStringLiteral("Edit_ReplaceInNoteSetUndo: cannot put the undo copies back in <") +
+            QFileInfo(copies.first()).absolutePath() +
+            QStringLiteral(">: the changed note files stay, and so does every copy. Undo Change can be pressed "
+                           "again once the cause is mended (a full disk given room)."));
+        return false;
     }
     set.Finish();
+    Release(mark);
     return true;
 }
 

@@ -738,14 +738,25 @@ void TFindPanels::EnableNoteSetButtons()
     if (!noteSet) {
         for (QPushButton *b : {FindEditInNoteSet, ReplaceReplaceInNoteSet, ReplaceUndoInNoteSet})
             b->setEnabled(false);
+    } else if (!undoPending_) {
+        OfferHeldUndo();
     }
 }
 
 void TFindPanels::CommitNoteSetChanges()
 {
     Editrtns::Edit_ReplaceInNoteSetUndo(editor_->StdWS, nullptr, Editrtns::nsrCommit);
-    undoPending_ = false;
-    ReplaceUndoInNoteSet->setEnabled(false);
+    OfferHeldUndo();
+}
+
+void TFindPanels::OfferHeldUndo()
+{
+    // The copies of a failed Undo Change stay until an Undo Change or a new
+    // Replace goes in: the button stays there for them.
+    undoPending_ = IsNoteSet() && Editrtns::NoteSetUndoHeld(editor_->StdWS);
+    if (undoPending_)
+        undoWorkSpace_ = editor_->StdWS;
+    ReplaceUndoInNoteSet->setEnabled(undoPending_);
 }
 
 int TFindPanels::RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText,
@@ -926,8 +937,9 @@ void TFindPanels::ReplaceUndoInNoteSetClick()
     };
     Editrtns::Edit_ReplaceInNoteSetUndo(editor_->StdWS, &status, Editrtns::nsrRestore);
     DLLNotes::NoteTextFlushNoteBufferAndReset();
-    undoPending_ = false;
-    ReplaceUndoInNoteSet->setEnabled(false);
+    // An Undo Change that could not put the copies back keeps them, and
+    // itself, for another try.
+    OfferHeldUndo();
     editor_->TBSaveClick(nullptr);
 }
 
