@@ -478,6 +478,22 @@ TEST_P(BasicEdNoteSetReplaceTest, UndoChangeOnAFullDiskCanBeDoneAgainOnceThereIs
     EXPECT_FALSE(otherPanels->ReplaceUndoInNoteSet->isEnabled());
 }
 
+// A word only the open note holds: the preview lists nothing, and says that
+// the open note is left to the editor's own Find.
+TEST_P(BasicEdNoteSetReplaceTest, APreviewWithNothingOutsideTheOpenNoteSaysSo)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("loved"), QStringLiteral("cherished"));
+    ASSERT_NE(panels, nullptr);
+    Platform::TScopedScriptedDialogs dialogs;
+    panels->ReplacePreviewInNoteSet->click();
+    EXPECT_EQ(Shown(editor), nullptr);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(dialogs->Shown().first().Text.contains(QStringLiteral("The note open in the editor")));
+    EXPECT_FALSE(panels->ReplaceReplaceInNoteSet->isEnabled());
+}
+
 TEST_P(BasicEdNoteSetReplaceTest, AFileEditorOffersNoNoteSetCommands)
 {
     const QString path = KyvTest::ScratchDir(QStringLiteral("note-set-replace-file")) + QStringLiteral("/Note.txt");
