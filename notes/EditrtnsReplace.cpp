@@ -1,5 +1,6 @@
 #include "notes/EditrtnsReplace.h"
 
+#include "core/CodePages.h"
 #include "core/Common.h"
 #include "core/CommonMarkup.h"
 #include "core/CommonNoteSets.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 
 namespace Editrtns {
@@ -151,7 +153,8 @@ QStringList WrapAtBlanks(const QString &text, const QString &indent, int width)
 // the first line the run may reach, End the line it stops before (the lines
 // from End on may have been wrapped again already). The run's first and last
 // line.
-QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int top, int row, int end)
+QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int top, int row, int end,
+                          QStringList *made = nullptr)
 {
     const int width = WrapWidth();
     int first = row, last = row;
@@ -174,7 +177,65 @@ QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int to
         text.Delete(k);
     for (int k = 0; k < wrapped.size(); ++k)
         text.Insert(first + k, wrapped[k]);
+    if (made)
+        *made = wrapped;
     return {first, last};
+}
+
+// Which lines of a note file were read as Windows-1252 (their bytes are no
+// UTF-8): one flag a line, or none when the file's lines cannot be told
+// apart so simply.
+QList<bool> AnsiLinesOf(const QString &path, int count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray raw = file.readAll();
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        raw.remove(0, 3);
+    QList<QByteArray> lines = raw.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() != count)
+        return {};
+    QList<bool> ansi;
+    bool any = false;
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(line);
+        ansi << utf8.hasError();
+        any = any || ansi.last();
+    }
+    return any ? ansi : QList<bool>();
+}
+
+// The file's bytes as the editor's save writes them, except that the lines
+// a Replace made out of Windows-1252 lines keep that encoding where it holds
+// their characters (the save would write them in UTF-8).
+QByteArray EncodeKeepingLineEncodings(const TStringList &text, const QString &path, const QSet<QString> &ansiMade)
+{
+    QByteArray bytes = StrngLst::EncodeLinesKeepingMark(text, path);
+    if (ansiMade.isEmpty())
+        return bytes;
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    QList<QByteArray> lines = bytes.mid(mark ? 3 : 0).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() != text.Count())
+        return bytes;
+    QByteArray out = mark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (int k = 0; k < text.Count(); ++k) {
+        QByteArray line = lines[k];
+        if (ansiMade.contains(text[k]) && line == text[k].toUtf8() + '\r') {
+            const QByteArray ansi = CodePages::Encode(text[k], CodePages::kSystemAnsi);
+            if (CodePages::Decode(ansi, CodePages::kSystemAnsi) == text[k])
+                line = ansi + '\r';
+        }
+        out += line + '\n';
+    }
+    return out;
 }
 
 struct TWrittenFile {
@@ -403,6 +464,9 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
         if (!StrngLst::LoadFromFileExtended(text, path))
             continue;
         const QStringList original = text.ToQStringList();
+        const QList<bool> ansiLines = AnsiLinesOf(path, int(original.size()));
+        const auto isAnsi = [&ansiLines](int k) { return k >= 0 && k < ansiLines.size() && ansiLines[k]; };
+        QSet<QString> ansiMade; // lines made out of Windows-1252 lines
 
         bool fileHit = false;
         bool fileChanged = false;
@@ -483,6 +547,8 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                                     rest = indent + rest;
                                 }
                                 text.Put(i + 1, rest);
+                                if (isAnsi(i + 1))
+                                    ansiMade.insert(rest);
                                 nextRewritten = true;
                             }
                         }
@@ -516,6 +582,8 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             fileHit = true;
             if (textChanged) {
                 text.Put(i, newLine);
+                if (isAnsi(i))
+                    ansiMade.insert(newLine);
                 fileChanged = true;
             }
             if (std::none_of(Results.begin(), Results.end(),
@@ -546,7 +614,15 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             const int firstRow = AutoFmt::FindFirstLineInParagraph(note, row - header - 1, kind);
             if (kind != NoteParagraph::ttProse || firstRow < 0 || firstRow >= note.size())
                 continue;
-            doneFrom = RewrapRun(text, original, header + 1 + firstRow, row, doneFrom).first;
+            QStringList made;
+            const auto [runFirst, runLast] = RewrapRun(text, original, header + 1 + firstRow, row, doneFrom, &made);
+            for (int k = runFirst; k <= runLast; ++k)
+                if (isAnsi(k)) {
+                    for (const QString &line : std::as_const(made))
+                        ansiMade.insert(line);
+                    break;
+                }
+            doneFrom = runFirst;
         }
         if (Preview) {
             if (fileHit)
@@ -559,7 +635,7 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
         if (!fileChanged)
             continue;
         const QString temp = SafeSave::TempNameBeside(path);
-        if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLinesKeepingMark(text, path))) {
+        if (!SafeSave::WriteNewFileUnflushed(temp, EncodeKeepingLineEncodings(text, path, ansiMade))) {
             IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot write the changes of <") + path +
                                   QStringLiteral(">; every file is left unchanged"));
             abandoned = true;

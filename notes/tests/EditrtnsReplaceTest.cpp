@@ -578,6 +578,20 @@ TEST_F(EditrtnsReplaceKeepsEveryNote, BlankLinesAroundAHitAndTheQuietNotesBeside
     EXPECT_EQ(Lines(QStringLiteral("v00050")), expected) << Read(QStringLiteral("v00050")).toStdString();
 }
 
+// A file of UTF-8 lines beside Windows-1252 ones (notes added by older
+// tools): a replaced line keeps the encoding it was read in, and every other
+// line its bytes.
+TEST_F(EditrtnsReplaceKeepsEveryNote, AReplacedLineKeepsItsOwnEncoding)
+{
+    Write(QStringLiteral("v00050"), "00051\r\n Caf\xC3\xA9 walketh here \xE2\x80\x93 in UTF-8.\r\n"
+                                    "00052\r\n Caf\xE9 walketh \x96 there.\r\n \xE9t\xE9, no hit.\r\n");
+    ASSERT_GT(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 0);
+    const QByteArray bytes = KyvTest::ReadAll(path_ + QStringLiteral("00/v00050"));
+    EXPECT_TRUE(bytes.contains("\r\n Caf\xC3\xA9 walks here \xE2\x80\x93 in UTF-8.\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n Caf\xE9 walks \x96 there.\r\n \xE9t\xE9, no hit.\r\n")) << bytes.toStdString();
+    EXPECT_EQ(Note(52), (QStringList{QStringLiteral("Caf\u00E9 walks \u2013 there."), QStringLiteral("\u00E9t\u00E9, no hit.")}));
+}
+
 // The editor's wrap never makes a line longer than its width (unless one
 // word is): a longer line ended where the writer ended it, and Replace keeps
 // that break wherever the hit is.
