@@ -231,15 +231,9 @@ void TBasicEditor::ReloadFromDisk()
     CheckpointDo(false);
     const bool loaded = LoadText(nullptr);
     RememberDiskState();
+    // The text as an opening of the note shows it: Greek and Hebrew in the
+    // program's codes, as the file holds them.
     QStringList lines = loaded ? WorkLines : QStringList();
-    // The disk holds Greek and Hebrew in the program's coding, which the save
-    // made of the letters shown here: they come back as letters.
-    if (!KyvTypes::IsHebrewComputer()) {
-        TStringList coded;
-        coded.SetLines(lines);
-        GrkHeb::ConvertKYVGreekHebrewToUnicode(coded, false);
-        lines = coded.ToQStringList();
-    }
     RemoveSpuriousIndent(lines);
     ReplaceSoftBreakMarkers(lines);
     LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
