@@ -73,6 +73,14 @@ protected:
     {
         return QString::fromUtf8(KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
     }
+    // Every file of the set's first folder, with its bytes.
+    QMap<QString, QByteArray> Folder() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
+            files.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
+        return files;
+    }
 
     int Replace(const QString &find, const QString &by, bool preview = false, bool ot = true, bool nt = true)
     {
@@ -243,13 +251,7 @@ TEST_F(EditrtnsReplaceTest, ASetWhoseFilesCannotAllGoInIsLeftAsItWas)
 // nobody cancels goes through.
 TEST_F(EditrtnsReplaceTest, ACancelAtAnyPointLeavesEveryFileAsItWas)
 {
-    const auto folder = [this] {
-        QMap<QString, QByteArray> files;
-        for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
-            files.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
-        return files;
-    };
-    const QMap<QString, QByteArray> before = folder();
+    const QMap<QString, QByteArray> before = Folder();
     int answered = 0;
     for (int cancelAt = 1; cancelAt < 20; ++cancelAt) {
         SCOPED_TRACE(cancelAt);
@@ -269,7 +271,7 @@ TEST_F(EditrtnsReplaceTest, ACancelAtAnyPointLeavesEveryFileAsItWas)
         EXPECT_EQ(changes, 0);
         EXPECT_TRUE(results_.isEmpty());
         EXPECT_EQ(log_.Count(), 0);
-        EXPECT_TRUE(folder() == before) << "no file changed, no temporary or undo file left";
+        EXPECT_TRUE(Folder() == before) << "no file changed, no temporary or undo file left";
         EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
     }
     // Three note files, and the last question before the set goes in.
@@ -288,7 +290,7 @@ TEST_F(EditrtnsReplaceTest, ACancelAtAnyPointLeavesEveryFileAsItWas)
               0);
     EXPECT_TRUE(files_.isEmpty());
     EXPECT_TRUE(results_.isEmpty());
-    EXPECT_TRUE(folder() == before);
+    EXPECT_TRUE(Folder() == before);
 }
 
 // A commit never deletes an undo copy whose note file is missing: it is the
@@ -643,17 +645,11 @@ TEST_F(EditrtnsReplaceTest, AFailedUndoChangeKeepsTheCopiesForTheNextOne)
     constexpr int DiskFull = 112;
     const QList<TCase> cases{{"the journal cannot be written", Platform::FileFaults::Op::Write, ".Jnl"},
                              {"a copy cannot be moved back", Platform::FileFaults::Op::Move, "v07750.UnDo"}};
-    const auto folder = [this] {
-        QMap<QString, QByteArray> files;
-        for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
-            files.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
-        return files;
-    };
-    const QMap<QString, QByteArray> before = folder();
+    const QMap<QString, QByteArray> before = Folder();
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_EQ(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 4);
-        const QMap<QString, QByteArray> replaced = folder();
+        const QMap<QString, QByteArray> replaced = Folder();
         ASSERT_TRUE(replaced.contains(QStringLiteral("v00050.UnDo")));
         {
             Platform::TScopedScriptedDialogs dialogs;
@@ -671,17 +667,17 @@ TEST_F(EditrtnsReplaceTest, AFailedUndoChangeKeepsTheCopiesForTheNextOne)
             EXPECT_TRUE(dialogs->Shown().last().Text.contains(QStringLiteral("Undo Change can be pressed again")))
                 << dialogs->Shown().last().Text.toStdString();
         }
-        EXPECT_TRUE(folder() == replaced) << "the changed files and every copy stay";
+        EXPECT_TRUE(Folder() == replaced) << "the changed files and every copy stay";
 
         // An editor opening on the set, and a preview: the copies stay.
         Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrCommit);
         files_.clear();
         Replace(QStringLiteral("walks"), QStringLiteral("goes"), true);
-        EXPECT_TRUE(folder() == replaced);
+        EXPECT_TRUE(Folder() == replaced);
 
         // With room again Undo Change gives every file back.
         EXPECT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
-        EXPECT_TRUE(folder() == before) << "every file as before, no copy left";
+        EXPECT_TRUE(Folder() == before) << "every file as before, no copy left";
         files_.clear();
     }
 }
