@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 namespace Editrtns {
 
@@ -464,8 +465,13 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
         if (!StrngLst::LoadFromFileExtended(text, path))
             continue;
         const QStringList original = text.ToQStringList();
-        const QList<bool> ansiLines = AnsiLinesOf(path, int(original.size()));
-        const auto isAnsi = [&ansiLines](int k) { return k >= 0 && k < ansiLines.size() && ansiLines[k]; };
+        // Which lines were Windows-1252: asked only of a file with a change.
+        std::optional<QList<bool>> ansiLines;
+        const auto isAnsi = [&ansiLines, &path, &original](int k) {
+            if (!ansiLines)
+                ansiLines = AnsiLinesOf(path, int(original.size()));
+            return k >= 0 && k < ansiLines->size() && (*ansiLines)[k];
+        };
         QSet<QString> ansiMade; // lines made out of Windows-1252 lines
 
         bool fileHit = false;
