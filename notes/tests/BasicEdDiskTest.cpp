@@ -309,6 +309,7 @@ TEST_P(BasicEdDiskTest, UndoAfterASaveGivesTheSavedTextBack)
         QTest::keyClick(editor->MwpBox, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(editor->MwpBox->toPlainText(), saved);
         EXPECT_FALSE(editor->IsWorkSpaceChanged());
+        EXPECT_FALSE(editor->SaveState) << "the caption shows it saved";
         EXPECT_EQ(Note(Genesis1v5), QStringList{saved});
 
         // The next undo goes on to the text the editor opened with.

@@ -245,8 +245,16 @@ void TBasicEditor::ReloadFromDisk()
 
 bool TBasicEditor::TBSaveClick(QObject *SaveSender)
 {
-    if (!IsWorkSpaceChanged())
+    if (!IsWorkSpaceChanged()) {
+        // The text is the saved one (an undo may have brought it back): the
+        // caption says so.
+        if (SaveState) {
+            const QString stamp = TimeStamp;
+            TBSaveState(false);
+            TimeStamp = stamp;
+        }
         return true;
+    }
     // An automatic save never asks (and never overwrites a changed file).
     if (CheckDiskBeforeSave(SaveSender == this) == dcStop)
         return false;
