@@ -10,7 +10,6 @@
 #include "core/SafeSave.h"
 #include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
-#include "core/StrngLstHelpers.h"
 #include "core/WinSysFiles.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
