@@ -434,6 +434,22 @@ bool NoteTextRead(TNoteType noteType, TNotePtr notePtr, int noteNmbr, QString &h
             line.prepend(QLatin1Char(' '));
             buffered.Put(i, line);
         }
+        if (line.isEmpty()) {
+            // A blank line whose marking blank was lost (trimmed by another
+            // tool) is still the note's when more of the note follows it: a
+            // save replaces the note up to the next header, and would drop
+            // whatever a read stopped short of. Empty lines at the note's
+            // end are no part of it.
+            int next = i + 1;
+            while (next < buffered.Count() && buffered[next].isEmpty())
+                ++next;
+            if (next >= buffered.Count() || !IsBodyLine(buffered[next]) || IsHeaderLine(buffered[next]))
+                break;
+            for (; i < next; ++i)
+                lines.Add(QString());
+            --i;
+            continue;
+        }
         if (!StartsWithBlank(line))
             break;
         lines.Add(line.mid(1));

@@ -1,5 +1,6 @@
 #include "notes/EditrtnsReplace.h"
 
+#include "core/CodePages.h"
 #include "core/Common.h"
 #include "core/CommonMarkup.h"
 #include "core/CommonNoteSets.h"
@@ -9,7 +10,6 @@
 #include "core/SafeSave.h"
 #include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
-#include "core/StrngLstHelpers.h"
 #include "core/WinSysFiles.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
@@ -22,7 +22,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 namespace Editrtns {
 
@@ -79,6 +82,20 @@ int LeadingBlankCount(const QString &s)
 
 int WrapWidth() { return KyvTypes::Opt.EditorRightMargin > 0 ? KyvTypes::Opt.EditorRightMargin : 80; }
 
+// Where a line may be broken: at a single blank between two words that
+// nothing holds together (a link, a pair of codes, a list label), past the
+// line's indentation.
+QList<qsizetype> BreakableBlanks(const QString &text)
+{
+    QString held = text;
+    Editrtns::PreventLineBreaks(held);
+    QList<qsizetype> blanks;
+    for (qsizetype i = LeadingBlankCount(text) + 1; i + 1 < text.size(); ++i)
+        if (held[i] == u' ' && text[i - 1] != u' ' && text[i + 1] != u' ')
+            blanks << i;
+    return blanks;
+}
+
 // Whether the end of line K was made by a wrap rather than by the writer: the
 // next line goes on with the same text (no header, control, empty line or
 // list label) and its first word would not have fitted on line K.
@@ -100,21 +117,19 @@ bool SoftBreakAfter(const QStringList &lines, int k, int width)
     const QString firstWord = blank < 0 ? nextBody : nextBody.left(blank);
     if (NoteParagraph::NoteHangingIndentCheck(firstWord))
         return false;
+    // The wrap ends a line at the width; only a line with nowhere to break
+    // it goes beyond. A longer line ends where the writer ended it.
+    if (body.size() > width && !BreakableBlanks(body).isEmpty())
+        return false;
     return body.size() + 1 + firstWord.size() > width - 1;
 }
 
 // Text broken into lines of at most Width characters where it can be: only at
-// a single blank between two words that nothing holds together (a link, a pair
-// of codes, a list label), that blank giving way to the line end and Indent.
-// Joining the lines again, each without its Indent, with one blank gives Text.
+// a breakable blank, which gives way to the line end and Indent. Joining the
+// lines again, each without its Indent, with one blank gives Text.
 QStringList WrapAtBlanks(const QString &text, const QString &indent, int width)
 {
-    QString held = text;
-    Editrtns::PreventLineBreaks(held);
-    QList<qsizetype> blanks;
-    for (qsizetype i = LeadingBlankCount(text) + 1; i + 1 < text.size(); ++i)
-        if (held[i] == u' ' && text[i - 1] != u' ' && text[i + 1] != u' ')
-            blanks << i;
+    const QList<qsizetype> blanks = BreakableBlanks(text);
     QStringList lines;
     qsizetype start = 0, prefix = 0;
     qsizetype next = 0; // the first blank after Start
@@ -138,7 +153,8 @@ QStringList WrapAtBlanks(const QString &text, const QString &indent, int width)
 // the first line the run may reach, End the line it stops before (the lines
 // from End on may have been wrapped again already). The run's first and last
 // line.
-QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int top, int row, int end)
+QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int top, int row, int end,
+                          QStringList *made = nullptr)
 {
     const int width = WrapWidth();
     int first = row, last = row;
@@ -146,6 +162,11 @@ QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int to
         --first;
     while (last + 1 < std::min(end, int(text.Count())) && SoftBreakAfter(original, last, width))
         ++last;
+    // A line the writer left longer than the width, on its own: the wrap
+    // never made it, and it stays one line.
+    if (first == last && row < original.size() && TrimRight(original[row]).size() > width &&
+        !BreakableBlanks(TrimRight(original[row])).isEmpty())
+        return {first, last};
     QString joined = TrimRight(text[first]);
     for (int k = first + 1; k <= last; ++k)
         joined += u' ' + TrimRight(text[k]).mid(LeadingBlankCount(text[k]));
@@ -156,7 +177,65 @@ QPair<int, int> RewrapRun(TStringList &text, const QStringList &original, int to
         text.Delete(k);
     for (int k = 0; k < wrapped.size(); ++k)
         text.Insert(first + k, wrapped[k]);
+    if (made)
+        *made = wrapped;
     return {first, last};
+}
+
+// Which lines of a note file were read as Windows-1252 (their bytes are no
+// UTF-8): one flag a line, or none when the file's lines cannot be told
+// apart so simply.
+QList<bool> AnsiLinesOf(const QString &path, int count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray raw = file.readAll();
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        raw.remove(0, 3);
+    QList<QByteArray> lines = raw.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() != count)
+        return {};
+    QList<bool> ansi;
+    bool any = false;
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(line);
+        ansi << utf8.hasError();
+        any = any || ansi.last();
+    }
+    return any ? ansi : QList<bool>();
+}
+
+// The file's bytes as the editor's save writes them, except that the lines
+// a Replace made out of Windows-1252 lines keep that encoding where it holds
+// their characters (the save would write them in UTF-8).
+QByteArray EncodeKeepingLineEncodings(const TStringList &text, const QString &path, const QSet<QString> &ansiMade)
+{
+    QByteArray bytes = StrngLst::EncodeLinesKeepingMark(text, path);
+    if (ansiMade.isEmpty())
+        return bytes;
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    QList<QByteArray> lines = bytes.mid(mark ? 3 : 0).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() != text.Count())
+        return bytes;
+    QByteArray out = mark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (int k = 0; k < text.Count(); ++k) {
+        QByteArray line = lines[k];
+        if (ansiMade.contains(text[k]) && line == text[k].toUtf8() + '\r') {
+            const QByteArray ansi = CodePages::Encode(text[k], CodePages::kSystemAnsi);
+            if (CodePages::Decode(ansi, CodePages::kSystemAnsi) == text[k])
+                line = ansi + '\r';
+        }
+        out += line + '\n';
+    }
+    return out;
 }
 
 struct TWrittenFile {
@@ -210,7 +289,66 @@ void RenewMap(const TWorkSpace &WS, const QString &noteFile)
     }
 }
 
+// A set whose Undo Change failed keeps its undo copies until an Undo Change
+// or a new Replace goes in: they hold the only text from before the Replace,
+// and the commits that an editor's opening or a preview makes would delete
+// them. The mark is a file beside the set's journals, so that it outlives
+// the program, and a note in memory for when not even that file can be
+// written.
+QSet<QString> &HeldInMemory()
+{
+    static QSet<QString> held;
+    return held;
+}
+
+QString HeldMarkOf(const QStringList &files, const QString &module)
+{
+    for (const QString &file : files)
+        if (!file.isEmpty())
+            return JournalFolderOf(file) + QStringLiteral("/.") + module + QStringLiteral(".UnDoHeld");
+    return QString();
+}
+
+QStringList UndoCopiesOf(const QStringList &files)
+{
+    QStringList copies;
+    for (int i = 1; i < files.size(); ++i)
+        if (files[i].endsWith(UndoSuffix(), Qt::CaseInsensitive))
+            copies << files[i];
+    return copies;
+}
+
+bool IsHeld(const QString &mark) { return !mark.isEmpty() && (HeldInMemory().contains(mark) || QFile::exists(mark)); }
+
+void Hold(const QString &mark)
+{
+    if (mark.isEmpty())
+        return;
+    HeldInMemory().insert(mark);
+    QFile file(mark);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
+
+void Release(const QString &mark)
+{
+    if (mark.isEmpty())
+        return;
+    HeldInMemory().remove(mark);
+    if (QFile::exists(mark))
+        WinSys::FileDelete(mark, false);
+}
+
 } // namespace
+
+bool NoteSetUndoHeld(const TWorkSpace &WS)
+{
+    if (WS.EditType != etNoteSet)
+        return false;
+    const QString module = ModuleOf(WS);
+    const QStringList files = Common::GetNoteFileNames(module);
+    return IsHeld(HeldMarkOf(files, module)) && !UndoCopiesOf(files).isEmpty();
+}
 
 bool SearchUserVerseList(int Verse)
 {
@@ -326,6 +464,14 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
         if (!StrngLst::LoadFromFileExtended(text, path))
             continue;
         const QStringList original = text.ToQStringList();
+        // Which lines were Windows-1252: asked only of a file with a change.
+        std::optional<QList<bool>> ansiLines;
+        const auto isAnsi = [&ansiLines, &path, &original](int k) {
+            if (!ansiLines)
+                ansiLines = AnsiLinesOf(path, int(original.size()));
+            return k >= 0 && k < ansiLines->size() && (*ansiLines)[k];
+        };
+        QSet<QString> ansiMade; // lines made out of Windows-1252 lines
 
         bool fileHit = false;
         bool fileChanged = false;
@@ -406,6 +552,8 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                                     rest = indent + rest;
                                 }
                                 text.Put(i + 1, rest);
+                                if (isAnsi(i + 1))
+                                    ansiMade.insert(rest);
                                 nextRewritten = true;
                             }
                         }
@@ -439,6 +587,8 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             fileHit = true;
             if (textChanged) {
                 text.Put(i, newLine);
+                if (isAnsi(i))
+                    ansiMade.insert(newLine);
                 fileChanged = true;
             }
             if (std::none_of(Results.begin(), Results.end(),
@@ -469,18 +619,28 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             const int firstRow = AutoFmt::FindFirstLineInParagraph(note, row - header - 1, kind);
             if (kind != NoteParagraph::ttProse || firstRow < 0 || firstRow >= note.size())
                 continue;
-            doneFrom = RewrapRun(text, original, header + 1 + firstRow, row, doneFrom).first;
+            QStringList made;
+            const auto [runFirst, runLast] = RewrapRun(text, original, header + 1 + firstRow, row, doneFrom, &made);
+            for (int k = runFirst; k <= runLast; ++k)
+                if (isAnsi(k)) {
+                    for (const QString &line : std::as_const(made))
+                        ansiMade.insert(line);
+                    break;
+                }
+            doneFrom = runFirst;
         }
         if (Preview) {
             if (fileHit)
                 hitFiles << path;
             continue;
         }
+        // Only the changed lines (and the paragraphs wrapped again around
+        // them) differ: every other line of the file, the blank lines and
+        // their runs in every note among them, stays as the writer left it.
         if (!fileChanged)
             continue;
-        StrngLst::DeleteExtraneousLines(text);
         const QString temp = SafeSave::TempNameBeside(path);
-        if (!SafeSave::WriteNewFileUnflushed(temp, StrngLst::EncodeLinesKeepingMark(text, path))) {
+        if (!SafeSave::WriteNewFileUnflushed(temp, EncodeKeepingLineEncodings(text, path, ansiMade))) {
             IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: cannot write the changes of <") + path +
                                   QStringLiteral(">; every file is left unchanged"));
             abandoned = true;
@@ -500,8 +660,19 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
             Status->Show(QStringLiteral("0"));
         return 0;
     }
-    if (!written.isEmpty())
+    if (!written.isEmpty()) {
         RenewMap(WS, written.first().Path);
+        // One generation of copies: those of an earlier Replace that this one
+        // did not take the place of (it left their files alone) go now.
+        const QStringList all = Common::GetNoteFileNames(module);
+        QSet<QString> own;
+        for (const TWrittenFile &file : std::as_const(written))
+            own.insert(QFileInfo(file.Path + UndoSuffix()).absoluteFilePath());
+        for (const QString &copy : UndoCopiesOf(all))
+            if (!own.contains(QFileInfo(copy).absoluteFilePath()))
+                WinSys::FileDelete(copy, false);
+        Release(HeldMarkOf(all, module));
+    }
     if (Preview)
         FileNames = hitFiles;
     // A commentary's hits become the program-wide working verse list.
@@ -536,13 +707,16 @@ bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetR
     // A replace or undo that a kill left halfway is finished or undone first.
     if (files.size() > 1 && SafeSave::RecoverFileSets(JournalFolderOf(files[1])) > 0)
         files = Common::GetNoteFileNames(ModuleOf(WS));
-    QStringList copies;
-    for (int i = 1; i < files.size(); ++i)
-        if (files[i].endsWith(UndoSuffix(), Qt::CaseInsensitive))
-            copies << files[i];
-    if (copies.isEmpty())
+    const QString mark = HeldMarkOf(files, ModuleOf(WS));
+    const QStringList copies = UndoCopiesOf(files);
+    if (copies.isEmpty()) {
+        Release(mark);
         return false;
+    }
     if (Mode == nsrCommit) {
+        // The copies of a failed Undo Change wait for the next one.
+        if (IsHeld(mark))
+            return true;
         for (int i = 0; i < copies.size(); ++i) {
             ShowProgress(Status, i, int(copies.size()) - 1);
             // A copy whose note file is missing is the only one left: it goes back.
@@ -561,11 +735,16 @@ bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetR
         set.AddExisting(copies[i], copies[i].chopped(UndoSuffix().size()));
     }
     if (!set.Commit()) {
-        IOLib::SignalContinue(QStringLiteral("Edit_ReplaceInNoteSetUndo: cannot put the undo copies back (<") +
-                              copies.first() + QStringLiteral(">); the changed files stay"));
-        return true;
+        Hold(mark);
+        IOLib::SignalContinue(
+            QStringLiteral("Edit_ReplaceInNoteSetUndo: cannot put the undo copies back in <") +
+            QFileInfo(copies.first()).absolutePath() +
+            QStringLiteral(">: the changed note files stay, and so does every copy. Undo Change can be pressed "
+                           "again once the cause is mended (a full disk given room)."));
+        return false;
     }
     set.Finish();
+    Release(mark);
     return true;
 }
 

@@ -31,13 +31,19 @@ int Edit_ReplaceInNoteSet(bool FindOnly, TWorkSpace &WS, TNoteSetStatus *Status,
                           const QString &FindText, const QString &ReplaceText, TStringList &Log,
                           TNoteFindResults &Results, TFileNames &FileNames, bool UserVerseList, bool SearchOT,
                           bool SearchNT);
-// True when ".UnDo" copies were found (and deleted or renamed back).
 // The verse is in the user verse list (element 0 holds the count).
 bool SearchUserVerseList(int Verse);
 // Keeps, of a commentary set's note files (entry 0 kept as it is), those
 // whose block of notes holds a note of the user verse list; true when any
 // file is left.
 bool SearchUserVerseListSkipFiles(TFileNames &FileNames, TNoteType NoteType, TNotePtr NotePtr);
+// Commit: true when ".UnDo" copies were found (and deleted, unless a failed
+// restore holds them). Restore: true when the copies were put back; false
+// when there were none, or when they could not go back (said in a message):
+// the changed files and every copy then stay, held for the next restore
+// (a commit leaves them) until a restore or a new Replace goes in.
 bool Edit_ReplaceInNoteSetUndo(TWorkSpace &WS, TNoteSetStatus *Status, TNoteSetReplace Mode);
+// A failed restore holds the set's copies (see above).
+bool NoteSetUndoHeld(const TWorkSpace &WS);
 
 } // namespace Editrtns

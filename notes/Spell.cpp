@@ -472,6 +472,39 @@ void ClearUserDictionary()
     clear(g_lists.UserSpellDictionarySoundex);
 }
 
+namespace {
+
+bool writeKeyFile(const TStringList &words, const QString &DctPath, const QString &CtlPath);
+
+// A key file holds one record for each word of its list (the word's key, a
+// blank, the word in lower case), sorted. One cut short or damaged has
+// fewer records, or a last record that is not a word's with its key.
+bool keysMatchWords(const TStringList &Words, const TStringList &Keys, const QString &DctPath)
+{
+    QSet<QString> distinct;
+    distinct.reserve(Words.Count());
+    for (int i = 0; i < Words.Count(); ++i)
+        distinct.insert(UniCode::ToLower(Words[i]));
+    if (Keys.Count() != distinct.size())
+        return false;
+    if (Keys.IsEmpty())
+        return true;
+    const QString &last = Keys[Keys.Count() - 1];
+    const qsizetype blank = last.indexOf(u' ');
+    if (blank <= 0)
+        return false;
+    const QString word = last.mid(blank + 1);
+    return distinct.contains(word) && SoundexFor(word, DctPath) == last.left(blank);
+}
+
+bool keyFileMatches(const TStringList &Words, const QString &DctPath)
+{
+    TStringList keys;
+    return loadLines(keys, GetDictionaryControlFileName(DctPath)) && keysMatchWords(Words, keys, DctPath);
+}
+
+} // namespace
+
 bool LoadDictionary(const QString &DctPath, TStringList &Words, TStringList &Keys)
 {
     Words.SetCaseSensitive(true);
@@ -482,8 +515,25 @@ bool LoadDictionary(const QString &DctPath, TStringList &Words, TStringList &Key
         return false;
     }
     ensureOrdered(Words);
-    if (!loadLines(Keys, GetDictionaryControlFileName(DctPath)))
+    const QString ctlPath = GetDictionaryControlFileName(DctPath);
+    // Keys missing, cut short or damaged would make the suggestions vanish
+    // without a word: they are made again from the list, or the user is told.
+    if (!loadLines(Keys, ctlPath) || !keysMatchWords(Words, Keys, DctPath)) {
         Keys.Clear();
+        if (!IsOriginalLanguageDictionary(DctPath)) {
+            if (writeKeyFile(Words, DctPath, ctlPath) && loadLines(Keys, ctlPath) &&
+                keysMatchWords(Words, Keys, DctPath)) {
+                WinSys::StartupLog(QStringLiteral("Spell.LoadDictionary: the key file <") + ctlPath +
+                                   QStringLiteral("> did not match its word list and was made again"));
+            } else {
+                Keys.Clear();
+                IOLib::SignalContinue(QStringLiteral("The spelling key file <") + ctlPath +
+                                      QStringLiteral("> does not match its word list and could not be made "
+                                                     "again: spelling suggestions from <") +
+                                      DctPath + QStringLiteral("> are missing until it can."));
+            }
+        }
+    }
     ensureOrdered(Keys);
     return true;
 }
@@ -611,7 +661,9 @@ bool CreateSoundexFileForDictionaryFile(const QString &DctPath, const QString &C
     if (!CreateDictionaryFile(DctPath, words, false))
         return false;
     const QFileInfo ctl(CtlPath);
-    if (!changed && ctl.isFile() && IOLib::CompareFileAge(CtlPath, DctPath, true) >= 0)
+    // A key file no older than its list is kept only when it matches it.
+    if (!changed && ctl.isFile() && IOLib::CompareFileAge(CtlPath, DctPath, true) >= 0 &&
+        keyFileMatches(words, DctPath))
         return true;
     return writeKeyFile(words, DctPath, CtlPath);
 }

@@ -446,6 +446,31 @@ TEST_F(NoteSetTest, WholeNotesAndTheLineReader)
     EXPECT_EQ(int(Shown().size()), shownBefore);
 }
 
+// A blank line inside a note holds one blank in the file; a line left empty
+// there (as other tools write it) is still a line of the note, whose end is
+// the next header: the note reads whole, and a save writes it back whole.
+TEST_F(NoteSetTest, AnEmptyLineInsideANoteIsAnEmptyLineOfIt)
+{
+    const TNotePtr set = CreateSet("Com", 50);
+    QDir().mkpath(data_ + "Com06");
+    KyvTest::WriteAll(data_ + "Com06/v07950", "07958-Ge1.1 <2024/05/01 10:30>\r\n First.\r\n\r\n Second.\r\n"
+                                              "\r\n\r\n Third.\r\n\r\n"
+                                              "07959-Ge1.2 <2024/05/01 10:30>\r\n Next.\r\n");
+    TStringList lines;
+    ASSERT_TRUE(NoteRead(NTS, set, Genesis1_1, lines));
+    EXPECT_EQ(Lines(lines), QStringList({"First.", "", "Second.", "", "", "Third."}));
+    ASSERT_TRUE(NoteRead(NTS, set, 2, lines));
+    EXPECT_EQ(Lines(lines), QStringList({"Next."}));
+
+    ASSERT_TRUE(NoteRead(NTS, set, Genesis1_1, lines));
+    lines.Put(0, "First, saved.");
+    ASSERT_TRUE(NoteTextWrite(NTS, set, Genesis1_1, lines, QString(), false, true));
+    NoteTextReset();
+    ASSERT_TRUE(NoteRead(NTS, set, Genesis1_1, lines));
+    EXPECT_EQ(Lines(lines), QStringList({"First, saved.", "", "Second.", "", "Third."}));
+    EXPECT_EQ(Read(set, 2), QStringList({"Next."}));
+}
+
 TEST_F(NoteSetTest, SuppressingTheFirstLineBreak)
 {
     EXPECT_EQ(SuppressFirstBlankLineInNote("\\&text", ""), "text");

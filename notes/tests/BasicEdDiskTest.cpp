@@ -9,16 +9,19 @@
 #include "notes/NotesInstall.h"
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "notes/ui/NotesUiHooks.h"
 #include "notes/ui/NotesUiInstall.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
-#include "search/GrkHeb.h"
 #include "testing/TestSupport.h"
 
 #include <QDateTime>
 #include <algorithm>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <functional>
 #include <QToolButton>
 
 namespace BasicEdDiskTests {
@@ -234,10 +237,10 @@ TEST_P(BasicEdDiskTest, ReloadShowsTheFilesTextAndUndoGivesMineBack)
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My own words."));
 }
 
-// The file holds Greek and Hebrew in the program's coding; the text reloaded
-// after the question shows them as letters, as the editor showed them typed,
-// and a save keeps them.
-TEST_P(BasicEdDiskTest, ReloadShowsGreekAndHebrewAsLetters)
+// The file holds Greek and Hebrew in the program's codes; the text reloaded
+// after the question shows them as an opening of the note does, and a save
+// keeps them.
+TEST_P(BasicEdDiskTest, ReloadShowsGreekAndHebrewAsAnOpeningDoes)
 {
     TBasicEditor *editor = OpenNote();
     ASSERT_NE(editor, nullptr);
@@ -247,19 +250,20 @@ TEST_P(BasicEdDiskTest, ReloadShowsGreekAndHebrewAsLetters)
     dialogs->Queue(Platform::dbOK);
     EXPECT_FALSE(SaveAsTheUserDoes(editor));
     const QString shown = editor->MwpBox->toPlainText();
-    EXPECT_FALSE(shown.contains(QStringLiteral("a)ga/ph"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QChar(0x03B3))) << shown.toStdString(); // the gamma of agape
-    EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; }))
-        << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Love: \\~"))) << shown.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("Love: \\~a)ga/ph\\~ and \\^)hb\\^.")) << shown.toStdString();
 
-    // Saved again, the note reads as the letters shown.
-    Type(editor, shown + QStringLiteral(" Kept."));
-    EXPECT_TRUE(SaveAsTheUserDoes(editor));
-    const QString saved = Note(Genesis1v5).join(u'\n');
-    EXPECT_EQ(GrkHeb::ConvertKYVGreekHebrewToUnicode(saved),
-              GrkHeb::ConvertKYVGreekHebrewToUnicode(shown + QStringLiteral(" Kept.")))
-        << saved.toStdString();
+    // A fresh opening shows the same text.
+    BasicEd::ResetEditors();
+    FlushDeletes();
+    DLLNotes::NoteTextReset();
+    TBasicEditor *opened = OpenNote();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->MwpBox->toPlainText(), shown);
+
+    // Saved again, the note reads as shown.
+    Type(opened, shown + QStringLiteral(" Kept."));
+    EXPECT_TRUE(SaveAsTheUserDoes(opened));
+    EXPECT_EQ(Note(Genesis1v5), QStringList{shown + QStringLiteral(" Kept.")});
 }
 
 // The automatic save takes a checkpoint of the text it saves: Undo to the
@@ -275,6 +279,155 @@ TEST_P(BasicEdDiskTest, UndoToTheCheckpointAfterAnAutomaticSaveTakesOneTry)
     EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("My first words, and more of them.")});
     editor->TBCheckpointUndoClick(editor);
     EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("My first words."));
+}
+
+// Typed, saved (by Ctrl+S or the automatic save), typed again: Undo to the
+// last checkpoint gives the saved text back, on screen and in the file,
+// never the text from before the save.
+TEST_P(BasicEdDiskTest, UndoAfterASaveGivesTheSavedTextBack)
+{
+    struct TCase {
+        const char *Name;
+        std::function<void(TBasicEditor *)> Save;
+    };
+    const QList<TCase> cases{
+        {"Ctrl+S", [](TBasicEditor *editor) { QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier); }},
+        {"the automatic save", [](TBasicEditor *editor) { editor->AutoSaveTimerTimer(); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBasicEditor *editor = OpenNote();
+        ASSERT_NE(editor, nullptr);
+        editor->MwpBox->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->MwpBox, QStringLiteral(" three"));
+        c.Save(editor);
+        const QString saved = QStringLiteral("A first note on the first day. three");
+        ASSERT_EQ(Note(Genesis1v5), QStringList{saved});
+        QTest::keyClicks(editor->MwpBox, QStringLiteral(" four"));
+        ASSERT_EQ(editor->MwpBox->toPlainText(), saved + QStringLiteral(" four"));
+        dialogs->Queue(Platform::dbOK);
+        QTest::keyClick(editor->MwpBox, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor->MwpBox->toPlainText(), saved);
+        EXPECT_FALSE(editor->IsWorkSpaceChanged());
+        EXPECT_FALSE(editor->SaveState) << "the caption shows it saved";
+        EXPECT_EQ(Note(Genesis1v5), QStringList{saved});
+
+        // The next undo goes on to the text the editor opened with.
+        dialogs->Queue(Platform::dbOK);
+        QTest::keyClick(editor->MwpBox, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor->MwpBox->toPlainText(), QStringLiteral("A first note on the first day."));
+        EXPECT_EQ(Note(Genesis1v5), QStringList{QStringLiteral("A first note on the first day.")});
+        BasicEd::ResetEditors();
+        FlushDeletes();
+    }
+}
+
+// A dialog of the editor waits in a loop of its own; the main window's close
+// (a logout ends the program that way) may take the editor away meanwhile.
+// What the editor does after the dialog is then not done: nothing of the
+// gone editor is touched (the sanitizers watch) and the note is not written.
+class TDialogsClosingTheEditor : public Platform::TDialogService {
+public:
+    explicit TDialogsClosingTheEditor(TBasicEditor *Editor) : editor_(Editor) {}
+    Platform::TDialogButton Show(const Platform::TDialogRequest &) override
+    {
+        ++shown_;
+        if (editor_)
+            delete editor_->Frame();
+        return Platform::dbOK;
+    }
+    int Shown() const { return shown_; }
+
+private:
+    QPointer<TBasicEditor> editor_;
+    int shown_ = 0;
+};
+
+TEST_P(BasicEdDiskTest, TheEditorClosedWhileItsDialogIsUpIsLeftAlone)
+{
+    struct TCase {
+        const char *Name;
+        std::function<void(TBasicEditor *)> Run;
+        std::function<void()> Before = {};
+    };
+    const QList<TCase> cases{
+        {"the Spelling dialog",
+         [](TBasicEditor *editor) {
+             const QPointer<TBasicEditor> target(editor);
+             BasicEd::CommandHooks().SpellCheckForm.Set([target](QObject *, QStringList &Lines, TNoteType, TNotePtr) {
+                 Lines = {QStringLiteral("Corrected by the dialog.")};
+                 if (target)
+                     delete target->Frame();
+                 return true;
+             });
+             editor->PopupSpellCheckClick();
+         }},
+        {"the question of Undo to the last checkpoint",
+         [](TBasicEditor *editor) { QTest::keyClick(editor->MwpBox, Qt::Key_Z, Qt::ControlModifier); }},
+        {"the question before a save over a file changed on disk",
+         [](TBasicEditor *editor) { QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier); },
+         [this] { ChangeElsewhere("A first note on the first day.", "Written by another program."); }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBasicEditor *editor = OpenNote();
+        ASSERT_NE(editor, nullptr);
+        const QPointer<TBasicEditor> alive(editor);
+        editor->MwpBox->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->MwpBox, QStringLiteral(" Typed, not saved."));
+        const QByteArray fixture = KyvTest::ReadAll(path);
+        if (c.Before)
+            c.Before();
+        const QByteArray before = KyvTest::ReadAll(path);
+        TDialogsClosingTheEditor closing(editor);
+        Platform::TDialogService *const scripted = Platform::InstalledDialogService();
+        Platform::SetDialogService(&closing);
+        c.Run(editor);
+        Platform::SetDialogService(scripted);
+        EXPECT_TRUE(alive.isNull()) << "the dialog closed the editor";
+        EXPECT_EQ(KyvTest::ReadAll(path), before) << "the gone editor wrote nothing";
+        Notes::InstallUiServices();
+        // The next case starts from the note as the fixture wrote it.
+        ASSERT_TRUE(KyvTest::WriteAll(path, fixture));
+        DLLNotes::NoteTextReset();
+    }
+}
+
+// A note longer than the editor takes: a key that would add to it is
+// refused, one message says why (once), and the text stays as saved, so
+// that the caption does not ask for a save that would write nothing.
+TEST_P(BasicEdDiskTest, ANoteOverTheLimitRefusesKeysSaysWhyOnceAndStaysSaved)
+{
+    const QString line = QStringLiteral("abcd ").repeated(19) + QStringLiteral("abc");
+    QStringList lines;
+    int size = -1;
+    while (size <= MbCntrl::MaxMemoTextLength) {
+        lines << line;
+        size += int(line.size()) + 1;
+    }
+    Write(NTS, commentary, Genesis1v5, lines);
+    DLLNotes::NoteTextReset();
+    const QByteArray before = KyvTest::ReadAll(path);
+    TBasicEditor *editor = OpenNote();
+    ASSERT_NE(editor, nullptr);
+    const QString shown = editor->MwpBox->toPlainText();
+    ASSERT_GT(shown.size(), MbCntrl::MaxMemoTextLength);
+    editor->MwpBox->moveCursor(QTextCursor::End);
+
+    QTest::keyClicks(editor->MwpBox, QStringLiteral("more"));
+    EXPECT_EQ(editor->MwpBox->toPlainText(), shown);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(dialogs->Shown().first().Text.contains(QString::number(MbCntrl::MaxMemoTextLength)));
+    EXPECT_FALSE(editor->IsWorkSpaceChanged());
+    EXPECT_FALSE(editor->SaveState) << "the caption does not ask for a save";
+    QTest::keyClick(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(KyvTest::ReadAll(path), before);
+
+    // Deleting makes room, and is a change.
+    QTest::keyClick(editor->MwpBox, Qt::Key_Backspace);
+    EXPECT_EQ(editor->MwpBox->toPlainText(), shown.chopped(1));
+    EXPECT_TRUE(editor->IsWorkSpaceChanged());
+    EXPECT_EQ(dialogs->Shown().size(), 1) << "said once";
 }
 
 TEST_P(BasicEdDiskTest, SaveAsSavesNothingHereAndAnAutomaticSaveNeverAsks)

@@ -432,6 +432,68 @@ TEST_P(BasicEdNoteSetReplaceTest, AReplaceMarksTheSetForBackupAndANewEditorDrops
     EXPECT_EQ(NoteText(), replaced);
 }
 
+// Undo Change on a full disk: one message, every copy kept and Undo Change
+// still offered, also after a preview and in an editor opened on the set
+// afterwards; once there is room the next Undo Change gives every file back.
+TEST_P(BasicEdNoteSetReplaceTest, UndoChangeOnAFullDiskCanBeDoneAgainOnceThereIsRoom)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("light"), QStringLiteral("lamp"));
+    ASSERT_NE(panels, nullptr);
+    const QMap<QString, QByteArray> before = Files();
+    panels->ReplacePreviewInNoteSet->click();
+    panels->ReplaceReplaceInNoteSet->click();
+    const QMap<QString, QByteArray> replaced = Files();
+    ASSERT_FALSE(UndoCopies().isEmpty());
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        Platform::FileFaults::Scope faults;
+        Platform::FileFaults::SetRetrySleep([](int) {});
+        Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+            constexpr int DiskFull = 112;
+            return op == Platform::FileFaults::Op::Write && path.endsWith(QStringLiteral(".Jnl")) ? DiskFull : 0;
+        });
+        panels->ReplaceUndoInNoteSet->click();
+        Platform::FileFaults::SetHook({});
+        EXPECT_EQ(dialogs->Shown().size(), 1);
+    }
+    EXPECT_EQ(Files(), replaced);
+    EXPECT_TRUE(panels->ReplaceUndoInNoteSet->isEnabled());
+
+    // A preview and a new editor on the set keep the copies.
+    panels->ReplaceFindWhat->setEditText(QStringLiteral("absent words"));
+    panels->ReplacePreviewInNoteSet->click();
+    EXPECT_EQ(Files(), replaced);
+    EXPECT_TRUE(panels->ReplaceUndoInNoteSet->isEnabled());
+    TBasicEditor *other = OpenNote(Genesis1v1 + 2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(Files(), replaced);
+    TFindPanels *otherPanels = OpenReplacePanel(other, QStringLiteral("lamp"), QStringLiteral("light"));
+    ASSERT_NE(otherPanels, nullptr);
+    ASSERT_TRUE(otherPanels->ReplaceUndoInNoteSet->isEnabled());
+
+    otherPanels->ReplaceUndoInNoteSet->click();
+    EXPECT_EQ(Files(), before) << "every file byte for byte, and no undo copy left";
+    EXPECT_FALSE(otherPanels->ReplaceUndoInNoteSet->isEnabled());
+}
+
+// A word only the open note holds: the preview lists nothing, and says that
+// the open note is left to the editor's own Find.
+TEST_P(BasicEdNoteSetReplaceTest, APreviewWithNothingOutsideTheOpenNoteSaysSo)
+{
+    TBasicEditor *editor = OpenNote(John3v16);
+    ASSERT_NE(editor, nullptr);
+    TFindPanels *panels = OpenReplacePanel(editor, QStringLiteral("loved"), QStringLiteral("cherished"));
+    ASSERT_NE(panels, nullptr);
+    Platform::TScopedScriptedDialogs dialogs;
+    panels->ReplacePreviewInNoteSet->click();
+    EXPECT_EQ(Shown(editor), nullptr);
+    ASSERT_EQ(dialogs->Shown().size(), 1);
+    EXPECT_TRUE(dialogs->Shown().first().Text.contains(QStringLiteral("The note open in the editor")));
+    EXPECT_FALSE(panels->ReplaceReplaceInNoteSet->isEnabled());
+}
+
 TEST_P(BasicEdNoteSetReplaceTest, AFileEditorOffersNoNoteSetCommands)
 {
     const QString path = KyvTest::ScratchDir(QStringLiteral("note-set-replace-file")) + QStringLiteral("/Note.txt");

@@ -73,6 +73,14 @@ protected:
     {
         return QString::fromUtf8(KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
     }
+    // Every file of the set's first folder, with its bytes.
+    QMap<QString, QByteArray> Folder() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
+            files.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
+        return files;
+    }
 
     int Replace(const QString &find, const QString &by, bool preview = false, bool ot = true, bool nt = true)
     {
@@ -243,13 +251,7 @@ TEST_F(EditrtnsReplaceTest, ASetWhoseFilesCannotAllGoInIsLeftAsItWas)
 // nobody cancels goes through.
 TEST_F(EditrtnsReplaceTest, ACancelAtAnyPointLeavesEveryFileAsItWas)
 {
-    const auto folder = [this] {
-        QMap<QString, QByteArray> files;
-        for (const QString &name : QDir(path_ + QStringLiteral("00")).entryList(QDir::Files))
-            files.insert(name, KyvTest::ReadAll(path_ + QStringLiteral("00/") + name));
-        return files;
-    };
-    const QMap<QString, QByteArray> before = folder();
+    const QMap<QString, QByteArray> before = Folder();
     int answered = 0;
     for (int cancelAt = 1; cancelAt < 20; ++cancelAt) {
         SCOPED_TRACE(cancelAt);
@@ -269,7 +271,7 @@ TEST_F(EditrtnsReplaceTest, ACancelAtAnyPointLeavesEveryFileAsItWas)
         EXPECT_EQ(changes, 0);
         EXPECT_TRUE(results_.isEmpty());
         EXPECT_EQ(log_.Count(), 0);
-        EXPECT_TRUE(folder() == before) << "no file changed, no temporary or undo file left";
+        EXPECT_TRUE(Folder() == before) << "no file changed, no temporary or undo file left";
         EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
     }
     // Three note files, and the last question before the set goes in.
@@ -288,7 +290,7 @@ TEST_F(EditrtnsReplaceTest, ACancelAtAnyPointLeavesEveryFileAsItWas)
               0);
     EXPECT_TRUE(files_.isEmpty());
     EXPECT_TRUE(results_.isEmpty());
-    EXPECT_TRUE(folder() == before);
+    EXPECT_TRUE(Folder() == before);
 }
 
 // A commit never deletes an undo copy whose note file is missing: it is the
@@ -523,6 +525,188 @@ TEST_F(EditrtnsReplaceKeepsTheWritersText, AFullDiskChangesNoFileAndCountsNothin
     EXPECT_EQ(dialogs->Shown().size(), 1);
     EXPECT_TRUE(results_.isEmpty());
     EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+}
+
+} // namespace
+
+namespace {
+
+// A note file as a writer leaves it: the blank lines inside a note hold one
+// blank (the mark of a note's line), some notes carry runs of them, a long
+// line ends where the writer ended it, and quiet notes share the file with
+// notes that have a hit.
+class EditrtnsReplaceKeepsEveryNote : public EditrtnsReplaceTest {
+protected:
+    QStringList Note(int header)
+    {
+        DLLNotes::NoteTextFlushNoteBufferAndReset();
+        TStringList lines;
+        if (!DLLNotes::NoteRead(NTS, ws_.NotePtr, DLLNotes::NoteMapHeaderNoToNoteNmbr(NTS, ws_.NotePtr, header),
+                                lines))
+            return {QStringLiteral("<unreadable>")};
+        return lines.ToQStringList();
+    }
+    // The file's lines; the header lines only by their note number, since
+    // a Replace renews the stamps of the notes it changes.
+    QStringList Lines(const QString &name) const
+    {
+        QStringList lines = Read(name).split(QStringLiteral("\r\n"));
+        for (QString &line : lines)
+            if (line.size() >= 5 && line.at(0).isDigit() && line.left(5).toInt() > 0)
+                line = line.left(5);
+        return lines;
+    }
+};
+
+TEST_F(EditrtnsReplaceKeepsEveryNote, BlankLinesAroundAHitAndTheQuietNotesBesideItStay)
+{
+    Write(QStringLiteral("v00050"), "00051\r\n The first paragraph.\r\n \r\n He walketh here.\r\n \r\n"
+                                    " The last paragraph.\r\n"
+                                    "00052\r\n A quiet note.\r\n \r\n Its second paragraph.\r\n \r\n \r\n \r\n"
+                                    " After three blank lines.\r\n"
+                                    "00053\r\n Another note walketh.\r\n \r\n \r\n And goes on after two.\r\n");
+    const QStringList before = Lines(QStringLiteral("v00050"));
+    ASSERT_GT(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 0);
+
+    EXPECT_EQ(Note(51), (QStringList{QStringLiteral("The first paragraph."), QString(), QStringLiteral("He walks here."),
+                                     QString(), QStringLiteral("The last paragraph.")}));
+    EXPECT_EQ(Note(52), (QStringList{QStringLiteral("A quiet note."), QString(), QStringLiteral("Its second paragraph."),
+                                     QString(), QString(), QString(), QStringLiteral("After three blank lines.")}));
+    EXPECT_EQ(Note(53), (QStringList{QStringLiteral("Another note walks."), QString(), QString(),
+                                     QStringLiteral("And goes on after two.")}));
+    // Every line but the two replaced in is as it was, byte for byte.
+    QStringList expected = before;
+    expected.replaceInStrings(QStringLiteral("walketh"), QStringLiteral("walks"));
+    EXPECT_EQ(Lines(QStringLiteral("v00050")), expected) << Read(QStringLiteral("v00050")).toStdString();
+}
+
+// A file of UTF-8 lines beside Windows-1252 ones (notes added by older
+// tools): a replaced line keeps the encoding it was read in, and every other
+// line its bytes.
+TEST_F(EditrtnsReplaceKeepsEveryNote, AReplacedLineKeepsItsOwnEncoding)
+{
+    Write(QStringLiteral("v00050"), "00051\r\n Caf\xC3\xA9 walketh here \xE2\x80\x93 in UTF-8.\r\n"
+                                    "00052\r\n Caf\xE9 walketh \x96 there.\r\n \xE9t\xE9, no hit.\r\n");
+    ASSERT_GT(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 0);
+    const QByteArray bytes = KyvTest::ReadAll(path_ + QStringLiteral("00/v00050"));
+    EXPECT_TRUE(bytes.contains("\r\n Caf\xC3\xA9 walks here \xE2\x80\x93 in UTF-8.\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n Caf\xE9 walks \x96 there.\r\n \xE9t\xE9, no hit.\r\n")) << bytes.toStdString();
+    EXPECT_EQ(Note(52), (QStringList{QStringLiteral("Caf\u00E9 walks \u2013 there."), QStringLiteral("\u00E9t\u00E9, no hit.")}));
+}
+
+// The editor's wrap never makes a line longer than its width (unless one
+// word is): a longer line ended where the writer ended it, and Replace keeps
+// that break wherever the hit is.
+TEST_F(EditrtnsReplaceKeepsEveryNote, AWritersBreakAfterALongLineStays)
+{
+    KyvTypes::Opt.EditorRightMargin = 70;
+    const QString longLine = QStringLiteral(" He walketh in the way of the righteous, and the LORD knoweth the way of them.");
+    ASSERT_GT(longLine.size(), 72);
+    struct TCase {
+        const char *Name;
+        QStringList Body;
+    };
+    const QList<TCase> cases{
+        {"the hit in the long line", {longLine, QStringLiteral(" A line of its own.")}},
+        {"the hit in the line after it",
+         {QString(longLine).replace(QStringLiteral("walketh"), QStringLiteral("goeth")),
+          QStringLiteral(" Then he walketh on.")}},
+        {"a hit in each", {QStringLiteral(" He walketh in the way of the righteous, and the LORD knoweth the path."),
+                           QStringLiteral(" And walketh on.")}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(QStringLiteral("v00050"), ("00051\r\n" + c.Body.join(QStringLiteral("\r\n")) + "\r\n").toUtf8().constData());
+        files_.clear();
+        ASSERT_GT(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 0);
+        QStringList expected;
+        for (const QString &line : c.Body)
+            expected << QString(line).replace(QStringLiteral("walketh"), QStringLiteral("walks")).mid(1);
+        EXPECT_EQ(Note(51), expected);
+        ASSERT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrCommit));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Undo Change that cannot put the copies back (the journal cannot be written
+// on a full disk, or a copy cannot be moved): it says so and keeps every
+// copy, the commits that an editor's opening or a preview makes keep them
+// too, and Undo Change once there is room gives every file back.
+TEST_F(EditrtnsReplaceTest, AFailedUndoChangeKeepsTheCopiesForTheNextOne)
+{
+    struct TCase {
+        const char *Name;
+        Platform::FileFaults::Op Op;
+        const char *PathEnd;
+    };
+    constexpr int DiskFull = 112;
+    const QList<TCase> cases{{"the journal cannot be written", Platform::FileFaults::Op::Write, ".Jnl"},
+                             {"a copy cannot be moved back", Platform::FileFaults::Op::Move, "v07750.UnDo"}};
+    const QMap<QString, QByteArray> before = Folder();
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 4);
+        const QMap<QString, QByteArray> replaced = Folder();
+        ASSERT_TRUE(replaced.contains(QStringLiteral("v00050.UnDo")));
+        {
+            Platform::TScopedScriptedDialogs dialogs;
+            Platform::FileFaults::Scope faults;
+            Platform::FileFaults::SetRetrySleep([](int) {});
+            const QString pathEnd = QLatin1String(c.PathEnd);
+            const Platform::FileFaults::Op op = c.Op;
+            Platform::FileFaults::SetHook([op, pathEnd](Platform::FileFaults::Op o, const QString &path) {
+                return o == op && path.endsWith(pathEnd) ? DiskFull : 0;
+            });
+            EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+            Platform::FileFaults::SetHook({});
+            // (A move that fails is also named by the file layer.)
+            ASSERT_FALSE(dialogs->Shown().isEmpty());
+            EXPECT_TRUE(dialogs->Shown().last().Text.contains(QStringLiteral("Undo Change can be pressed again")))
+                << dialogs->Shown().last().Text.toStdString();
+        }
+        EXPECT_TRUE(Folder() == replaced) << "the changed files and every copy stay";
+
+        // An editor opening on the set, and a preview: the copies stay.
+        Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrCommit);
+        files_.clear();
+        Replace(QStringLiteral("walks"), QStringLiteral("goes"), true);
+        EXPECT_TRUE(Folder() == replaced);
+
+        // With room again Undo Change gives every file back.
+        EXPECT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+        EXPECT_TRUE(Folder() == before) << "every file as before, no copy left";
+        files_.clear();
+    }
+}
+
+// After a failed Undo Change a new Replace that goes in takes the copies'
+// place: its own copies are the ones Undo Change gives back, the older ones go.
+TEST_F(EditrtnsReplaceTest, ANewReplaceAfterAFailedUndoChangeKeepsOnlyItsOwnCopies)
+{
+    ASSERT_EQ(Replace(QStringLiteral("walketh"), QStringLiteral("walks")), 4);
+    const QString replaced50 = Read(QStringLiteral("v00050"));
+    {
+        Platform::TScopedScriptedDialogs dialogs;
+        Platform::FileFaults::Scope faults;
+        Platform::FileFaults::SetRetrySleep([](int) {});
+        Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &path) {
+            return op == Platform::FileFaults::Op::Write && path.endsWith(QStringLiteral(".Jnl")) ? 112 : 0;
+        });
+        EXPECT_FALSE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+    }
+    // The commit before a new Replace keeps the copies; the Replace's own
+    // commit takes their place.
+    Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrCommit);
+    ASSERT_TRUE(QFile::exists(path_ + QStringLiteral("00/v07750.UnDo")));
+    ASSERT_EQ(Replace(QStringLiteral("counsel"), QStringLiteral("advice")), 1);
+    EXPECT_EQ(QDir(path_ + QStringLiteral("00")).entryList({QStringLiteral("*.UnDo")}),
+              QStringList{QStringLiteral("v00050.UnDo")});
+    EXPECT_TRUE(Editrtns::Edit_ReplaceInNoteSetUndo(ws_, nullptr, Editrtns::nsrRestore));
+    EXPECT_EQ(Read(QStringLiteral("v00050")), replaced50);
+    EXPECT_TRUE(Read(QStringLiteral("v07750")).contains(QStringLiteral("walks")));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -96,9 +97,13 @@ TEST_P(ImportNotesDialogTest, ExportThenImportIntoAnEmptySetThroughTheDialog)
         form.IN_Range->setEditText(QString());
         form.IN_NameClick();
         EXPECT_FALSE(form.CmdOK->isEnabled());
+        // The grey OK says what it waits for, and the empty box what goes in it.
+        EXPECT_TRUE(form.CmdOK->toolTip().contains(QStringLiteral("range"))) << form.CmdOK->toolTip().toStdString();
+        EXPECT_FALSE(form.IN_Range->lineEdit()->placeholderText().isEmpty());
         form.IN_Range->setEditText(QStringLiteral("Gen 1"));
         form.IN_NameClick();
         EXPECT_TRUE(form.CmdOK->isEnabled());
+        EXPECT_TRUE(form.CmdOK->toolTip().isEmpty());
         EXPECT_TRUE(form.CmdSetRange->isEnabled());
         form.show();
         QApplication::processEvents();

@@ -154,6 +154,47 @@ TEST_P(InNotesBatchTest, TopicsAndCommentaryRoundTripIntoEmptySets)
         EXPECT_EQ(Note(NTS, target, number), Note(NTS, comments, number)) << number;
 }
 
+// The export formats each note as Auto Format does, so a note exported and
+// imported again is the formatted note. Pinned here: what that changes
+// (blanks around a dash and before a semicolon, a line broken on purpose)
+// and what it must never change (the time stamp, the empty line between
+// paragraphs, Greek codes, emoji, the note file's byte-order mark state).
+TEST_P(InNotesBatchTest, AnExportImportedAgainIsTheFormattedNote)
+{
+    const TNotePtr comments = CreateSet(QStringLiteral("Cmx"), mcNotes);
+    const TNotePtr target = CreateSet(QStringLiteral("Cmy"), mcNotes);
+    Write(NTS, comments, 1,
+          {QStringLiteral("Grace \u2014 free and full \u2014 came first."), QStringLiteral("The Greek ; \\~xa/riv\\~ stays."),
+           QString(), QStringLiteral("A second paragraph \U0001F642 with a line"), QStringLiteral("broken on purpose.")});
+    QString stampBefore;
+    const QStringList before = Note(NTS, comments, 1, &stampBefore);
+    In_Notes::TNoteTransfer out = Transfer(QStringLiteral("Cmx"), NTS, comments, QStringLiteral("Gen 1"));
+    ASSERT_TRUE(In_Notes::IN_BatchOUT(out));
+    ASSERT_TRUE(QFile::rename(folder + "Cmx.Exp", folder + "Cmy.Exp"));
+    In_Notes::TNoteTransfer back = Transfer(QStringLiteral("Cmy"), NTS, target, QString());
+    ASSERT_TRUE(In_Notes::IN_BatchIN(back));
+    QString stampAfter;
+    const QStringList after = Note(NTS, target, 1, &stampAfter);
+    const QString text = after.join(u'\n');
+
+    // Kept.
+    EXPECT_EQ(stampAfter, stampBefore);
+    EXPECT_TRUE(after.contains(QString())) << "the empty line between paragraphs: " << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\\~xa/riv\\~"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\U0001F642"))) << text.toStdString();
+    const QString pathBefore = DLLNotes::NotePth(NTS, comments, DLLNotes::NoteMap(NTS, comments, 1));
+    const QString pathAfter = DLLNotes::NotePth(NTS, target, DLLNotes::NoteMap(NTS, target, 1));
+    DLLNotes::NoteTextFlushNoteBufferAndReset();
+    EXPECT_EQ(KyvTest::ReadAll(pathAfter).startsWith("\xEF\xBB\xBF"),
+              KyvTest::ReadAll(pathBefore).startsWith("\xEF\xBB\xBF"));
+
+    // Changed by the formatting.
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(text.contains(QStringLiteral("Grace\u2014free and full\u2014came first."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Greek;"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("with a line broken on purpose."))) << text.toStdString();
+}
+
 TEST_P(InNotesBatchTest, AppendKeepsTheOlderExportFile)
 {
     const TNotePtr comments = CreateSet(QStringLiteral("Cmx"), mcNotes);

@@ -297,6 +297,39 @@ TEST_F(SpellFiles, AmericanSpellingsReachTheVerseText)
 }
 
 // Debian's British word list dropped in as the system dictionary.
+// A key file cut short (or whose last record is damaged), however new, is
+// made again from the word list when the list is loaded: the suggestions
+// stay whole.
+TEST_F(SpellFiles, ADamagedKeyFileIsMadeAgainFromItsList)
+{
+    const QString dct = SystemFolder() + QStringLiteral("SpellEng.Dct");
+    const QString ctl = SystemFolder() + QStringLiteral("SpellEng.Ctl");
+    Write(dct, {QStringLiteral("abandon"), QStringLiteral("almighty"), QStringLiteral("grace"), QStringLiteral("love"),
+                QStringLiteral("lovely"), QStringLiteral("zebra")});
+    SetTime(dct, QDateTime::currentDateTime().addSecs(-600));
+    ASSERT_TRUE(Spell::UpdateSystemSpellingDictionaries());
+    const QByteArray whole = KyvTest::ReadAll(ctl);
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+    };
+    QByteArray wrongLast = whole;
+    wrongLast.replace("zebra", "zebrx");
+    const QList<TCase> cases{{"cut in half", whole.left(whole.size() / 2)}, {"a damaged last record", wrongLast}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(KyvTest::WriteAll(ctl, c.Bytes));
+        SetTime(ctl, QDateTime::currentDateTime().addSecs(60));
+        TStringList words, keys;
+        ASSERT_TRUE(Spell::LoadDictionary(dct, words, keys));
+        EXPECT_EQ(keys.Count(), words.Count());
+        EXPECT_EQ(KyvTest::ReadAll(ctl), whole);
+        QStringList possibles;
+        Spell::FindMisspelledPossibles(Spell::MailSoundex(QStringLiteral("zebre")), keys, possibles, QString());
+        EXPECT_TRUE(possibles.join(u',').contains(QStringLiteral("zebra"))) << possibles.join(u',').toStdString();
+    }
+}
+
 TEST_F(SpellFiles, BritishWordListRebuiltIsFoundWordForWordWithItsKeys)
 {
     const QString source = QStringLiteral("/usr/share/dict/british-english");

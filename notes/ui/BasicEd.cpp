@@ -16,6 +16,7 @@
 #include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/BasicEdState.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "platform/Dialogs.h"
 #include "notes/ui/BasicEdFindPanels.h"
 #include "engine/DLLNotes.h"
 #include "platform/FileNameResolver.h"
@@ -354,6 +355,27 @@ bool TBasicEditor::InsertWouldExceedLimit(int Adding) const
            MbCntrl::MaxMemoTextLength;
 }
 
+bool TBasicEditor::RefuseOverLimit(int Adding)
+{
+    if (Adding <= 0 || !InsertWouldExceedLimit(Adding))
+        return false;
+    if (!overLimitSaid_) {
+        overLimitSaid_ = true;
+        Platform::TDialogRequest box;
+        box.Type = Platform::TDialogType::Information;
+        box.Caption = QStringLiteral("Editor");
+        box.Text = QStringLiteral("This text holds ") + QString::number(MwpBox->toPlainText().size()) +
+                   QStringLiteral(" characters; the editor takes at most ") +
+                   QString::number(MbCntrl::MaxMemoTextLength) +
+                   QStringLiteral(".\n\nNothing more can be typed or pasted into it. Deleting text, or moving "
+                                  "part of it to another note, makes room; the text is not changed by the "
+                                  "keys refused.");
+        box.Buttons = Platform::dbOK;
+        Platform::Dialogs().Show(box);
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- loading
 
 bool TBasicEditor::FormInit(QObject *SenderObject, TNoteType NoteType, TNotePtr NotePtr, int NoteNmbr,
@@ -670,14 +692,15 @@ bool TBasicEditor::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == MwpBox) {
         if (Event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(Event);
+            // A full text refuses what would add to it before the key marks
+            // the text changed: the caption keeps telling whether it is saved.
+            const bool adds = !key->text().isEmpty() && key->text()[0].isPrint() &&
+                              !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (key->matches(QKeySequence::Paste) ? RefuseOverLimit(int(QApplication::clipboard()->text().size()))
+                                                  : adds && RefuseOverLimit(int(key->text().size())))
+                return true;
             if (MwpBoxKeyDown(key))
                 return true;
-            if (key->matches(QKeySequence::Paste)) {
-                if (InsertWouldExceedLimit(int(QApplication::clipboard()->text().size())))
-                    return true;
-            } else if (!key->text().isEmpty() && key->text()[0].isPrint() && InsertWouldExceedLimit(int(key->text().size()))) {
-                return true; // the text is full
-            }
             if (MwpBoxKeyPress(key))
                 return true;
         } else if (Event->type() == QEvent::KeyRelease) {

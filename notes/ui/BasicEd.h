@@ -324,6 +324,10 @@ private:
     void Notify();
     void ChangeFontSize(int Delta);
     bool InsertWouldExceedLimit(int Adding) const;
+    // Says, once for each editor, why text that would pass the limit is
+    // refused; true when Adding characters would.
+    bool RefuseOverLimit(int Adding);
+    bool overLimitSaid_ = false;
     bool MwpBoxKeyDown(QKeyEvent *Event);
     bool MwpBoxKeyPress(QKeyEvent *Event);
     void MwpBoxKeyUp(QKeyEvent *Event);

@@ -25,6 +25,7 @@
 #include "notes/ui/BasicEd.h"
 #include "notes/ui/BasicEdAnalytical.h"
 #include "notes/ui/MbCntrlMemo.h"
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "search/ui/SearchForm.h"
 #include "shell/MdiFormState.h"
@@ -738,14 +739,25 @@ void TFindPanels::EnableNoteSetButtons()
     if (!noteSet) {
         for (QPushButton *b : {FindEditInNoteSet, ReplaceReplaceInNoteSet, ReplaceUndoInNoteSet})
             b->setEnabled(false);
+    } else if (!undoPending_) {
+        OfferHeldUndo();
     }
 }
 
 void TFindPanels::CommitNoteSetChanges()
 {
     Editrtns::Edit_ReplaceInNoteSetUndo(editor_->StdWS, nullptr, Editrtns::nsrCommit);
-    undoPending_ = false;
-    ReplaceUndoInNoteSet->setEnabled(false);
+    OfferHeldUndo();
+}
+
+void TFindPanels::OfferHeldUndo()
+{
+    // The copies of a failed Undo Change stay until an Undo Change or a new
+    // Replace goes in: the button stays there for them.
+    undoPending_ = IsNoteSet() && Editrtns::NoteSetUndoHeld(editor_->StdWS);
+    if (undoPending_)
+        undoWorkSpace_ = editor_->StdWS;
+    ReplaceUndoInNoteSet->setEnabled(undoPending_);
 }
 
 int TFindPanels::RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText,
@@ -849,14 +861,31 @@ void TFindPanels::ReplacePreviewInNoteSetClick(QObject *Sender)
     previewFindText_ = findText;
     QStringList log;
     bool cancelled = false;
+    // The run's progress window keeps events going: the main window's close
+    // (a logout) may take the editor, and these panels with it, meanwhile.
+    const QPointer<TFindPanels> alive(this);
     const int hits = RunInNoteSet(findOnly || replaceText == Editrtns::FindOnlyMark, true, findText, replaceText,
                                   findOnly ? FindCountResult : ReplaceCountResult,
                                   findOnly ? FindSearchUserVerseList : ReplaceSearchUserVerseList, log, cancelled);
+    if (!alive || !editor_)
+        return;
     editor_->PreviewFlg = false;
     FindEditInNoteSet->setEnabled(hits > 0);
     ReplaceReplaceInNoteSet->setEnabled(hits > 0);
-    if (hits <= 0)
+    if (hits <= 0) {
+        // The note open here is left to the editor's own Find: an empty
+        // list says so, rather than nothing at all.
+        if (!cancelled) {
+            Platform::TDialogRequest box;
+            box.Type = Platform::TDialogType::Information;
+            box.Caption = (findOnly ? FindPreviewInNoteSet : ReplacePreviewInNoteSet)->text().remove(u'&');
+            box.Text = QStringLiteral("Nothing was found in the other notes of the set. The note open in the "
+                                      "editor is not part of the search: Find Next looks through it.");
+            box.Buttons = Platform::dbOK;
+            Platform::Dialogs().Show(box);
+        }
         return;
+    }
     if (findOnly && editor_->StdWS.NoteType == NTS) {
         // The hits become the working verse list, in verse order.
         QList<int32_t> verses;
@@ -893,15 +922,21 @@ void TFindPanels::ReplaceReplaceInNoteSetClick()
     const QString findText = ConvertAndPush(ReplaceFindWhat, ksPattern);
     QStringList log;
     bool cancelled = false;
+    const QPointer<TFindPanels> alive(this);
     const int changes = RunInNoteSet(false, false, findText, replaceText, ReplaceCountResult,
                                      ReplaceSearchUserVerseList, log, cancelled);
+    if (!alive || !editor_)
+        return;
     editor_->PreviewFlg = false;
     // A Replace that changed nothing (it failed, or was cancelled) can be
     // run again over the same preview; the open note was saved before it and
     // is no note the Replace changes, so it stays as the user left it.
     ReplaceReplaceInNoteSet->setEnabled(changes <= 0 && !ReplaceFilenames.isEmpty());
-    if (cancelled)
+    if (cancelled) {
         Msgs::MessageBox(QStringLiteral("Replace cancelled: every note file is left as it was."));
+        if (!alive)
+            return;
+    }
     if (changes > 0) {
         undoPending_ = true;
         undoWorkSpace_ = editor_->StdWS;
@@ -926,8 +961,9 @@ void TFindPanels::ReplaceUndoInNoteSetClick()
     };
     Editrtns::Edit_ReplaceInNoteSetUndo(editor_->StdWS, &status, Editrtns::nsrRestore);
     DLLNotes::NoteTextFlushNoteBufferAndReset();
-    undoPending_ = false;
-    ReplaceUndoInNoteSet->setEnabled(false);
+    // An Undo Change that could not put the copies back keeps them, and
+    // itself, for another try.
+    OfferHeldUndo();
     editor_->TBSaveClick(nullptr);
 }
 

@@ -134,6 +134,8 @@ private:
     bool IsNoteSet() const;
     // The undo copies of the last replace deleted, Undo Change disabled.
     void CommitNoteSetChanges();
+    // Undo Change offered while a failed one holds the set's copies.
+    void OfferHeldUndo();
     // Runs the note-set routine with its progress in Label, and in a window
     // with Cancel once it has run a while; the hit count (0 when Cancelled).
     int RunInNoteSet(bool FindOnly, bool Preview, const QString &FindText, const QString &ReplaceText, QLabel *Label,

@@ -20,6 +20,7 @@
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/MdiCTL.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -106,6 +107,7 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         DeleteAndReplaceCount = 0;
     }
     keyPressed_ = true;
+    const QPointer<TBasicEditor> alive(this);
 
     const bool hasSelection = MbCntrl::GetSelLength(MwpBox) > 0;
     const bool ctrl = CtrlAlone(Shift);
@@ -244,6 +246,8 @@ void TBasicEditor::KeyDownRtn(int &Key, TShiftState Shift, TKeySource Source)
         break;
     }
     Q_UNUSED(Source);
+    if (!alive)
+        return;
     if (UpdateFormCaption->Enabled())
         UpdateCaption();
     KeyDownTimerSet(5);
@@ -343,9 +347,15 @@ bool TBasicEditor::MwpBoxKeyDown(QKeyEvent *Event)
         key = VK_TAB;
     ++MouseClickCount;
     ShiftState = shift;
+    // A key's command may wait in a dialog's loop, in which the main
+    // window's close (a logout) can take this editor away: the key is then
+    // spent and nothing of the editor is touched after it.
+    const QPointer<TBasicEditor> alive(this);
     if (RunMenuShortcut(key, shift))
         return true;
     KeyDownRtn(key, shift, ksEditControl);
+    if (!alive)
+        return true;
     // While a key is held the hover look-ups wait.
     FloatHover::EditorKeyDownStatus(true);
     if (key == VK_PRIOR || key == VK_NEXT) {

@@ -143,9 +143,9 @@ void TBasicEditor::TBCopyClick()
 
 void TBasicEditor::TBPasteClick()
 {
-    CheckpointDo(false);
-    if (InsertWouldExceedLimit(int(QApplication::clipboard()->text().size())))
+    if (RefuseOverLimit(int(QApplication::clipboard()->text().size())))
         return;
+    CheckpointDo(false);
     MwpBox->paste();
     TBSaveState(true);
 }

@@ -41,6 +41,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -84,7 +85,11 @@ bool AskBeforeCommand(const QAction *Item)
     question.Caption = QStringLiteral("Editor");
     question.Text = CaptionWithoutAmpersand(Item->text()) + u'?';
     question.Buttons = Platform::dbOK | Platform::dbCancel;
-    return Platform::Dialogs().Show(question) == Platform::dbOK;
+    // The question waits in a loop of its own, in which the main window's
+    // close (a logout) may take the editor and its menu away: a command
+    // whose editor is gone goes no further.
+    const QPointer<const QAction> alive(Item);
+    return Platform::Dialogs().Show(question) == Platform::dbOK && alive;
 }
 
 // What Step threw, as text; a null string when it ran to its end.
@@ -642,7 +647,14 @@ void TBasicEditor::PopupSpellCheckClick()
     UniCode::ExtendedAnsiToUnicode(lines);
     RemoveHypenAndParagraphMarkers(lines);
     QStringList corrected = lines;
-    if (!CommandHooks().SpellCheckForm(static_cast<QObject *>(this), corrected, StdWS.NoteType, StdWS.NotePtr)) {
+    // The dialog runs a loop of its own: the main window's close (a logout)
+    // may take this editor away meanwhile, and then nothing here is touched.
+    const QPointer<TBasicEditor> alive(this);
+    const bool shown =
+        CommandHooks().SpellCheckForm(static_cast<QObject *>(this), corrected, StdWS.NoteType, StdWS.NotePtr);
+    if (!alive)
+        return;
+    if (!shown) {
         if (KyvTypes::IsMyComputer())
             IOLib::SignalContinueInfo(
                 QStringLiteral("~~~BasicEd.PopupSpellCheckClick - Spelling Dictionary not enabled."));

@@ -33,6 +33,7 @@
 #include "textwin/WindowTimer.h"
 #include "textwin/ui/MdiCTL.h"
 
+#include <QPointer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -203,13 +204,22 @@ TBasicEditor::TDiskCheck TBasicEditor::CheckDiskBeforeSave(bool Automatic)
                                           "No: reload the text on disk, or save this text as another file.");
     question.Buttons = Platform::dbOK | Platform::dbNo;
     question.DefaultButton = Platform::dbNo;
-    if (Platform::Dialogs().Show(question) == Platform::dbOK)
+    // Each question waits in a loop of its own, in which the main window's
+    // close (a logout) may take this editor away: then nothing is written.
+    const QPointer<TBasicEditor> alive(this);
+    const Platform::TDialogButton keepMine = Platform::Dialogs().Show(question);
+    if (!alive)
+        return dcStop;
+    if (keepMine == Platform::dbOK)
         return dcWrite;
     question.Text = QStringLiteral("Reload ") + name +
                     QStringLiteral(" from disk?\n\n"
                                    "OK: reload (Undo Checkpoint gives this text back).\n"
                                    "No: save this text as another file; nothing is overwritten.");
-    if (Platform::Dialogs().Show(question) == Platform::dbOK)
+    const Platform::TDialogButton reload = Platform::Dialogs().Show(question);
+    if (!alive)
+        return dcStop;
+    if (reload == Platform::dbOK)
         ReloadFromDisk();
     else
         PopMenuSaveAsClick();
@@ -221,15 +231,9 @@ void TBasicEditor::ReloadFromDisk()
     CheckpointDo(false);
     const bool loaded = LoadText(nullptr);
     RememberDiskState();
+    // The text as an opening of the note shows it: Greek and Hebrew in the
+    // program's codes, as the file holds them.
     QStringList lines = loaded ? WorkLines : QStringList();
-    // The disk holds Greek and Hebrew in the program's coding, which the save
-    // made of the letters shown here: they come back as letters.
-    if (!KyvTypes::IsHebrewComputer()) {
-        TStringList coded;
-        coded.SetLines(lines);
-        GrkHeb::ConvertKYVGreekHebrewToUnicode(coded, false);
-        lines = coded.ToQStringList();
-    }
     RemoveSpuriousIndent(lines);
     ReplaceSoftBreakMarkers(lines);
     LineSplit(lines, StdWS.NoteType, StdWS.NotePtr, WrapColumn());
@@ -241,8 +245,16 @@ void TBasicEditor::ReloadFromDisk()
 
 bool TBasicEditor::TBSaveClick(QObject *SaveSender)
 {
-    if (!IsWorkSpaceChanged())
+    if (!IsWorkSpaceChanged()) {
+        // The text is the saved one (an undo may have brought it back): the
+        // caption says so.
+        if (SaveState) {
+            const QString stamp = TimeStamp;
+            TBSaveState(false);
+            TimeStamp = stamp;
+        }
         return true;
+    }
     // An automatic save never asks (and never overwrites a changed file).
     if (CheckDiskBeforeSave(SaveSender == this) == dcStop)
         return false;
@@ -314,6 +326,12 @@ bool TBasicEditor::TBSaveClick(QObject *SaveSender)
     TimeStamp = stamp;
     if (MbCntrl::GetSelStart(MwpBox) != position.SelStart)
         MbCntrl::MemoRestorePosition(QStringLiteral("TBasicEditor.TBSaveClick"), MwpBox, position, false);
+    // A save the user asked for, or the automatic one, is a point to come
+    // back to: Undo to the last checkpoint after more typing gives the saved
+    // text back, never the older one the file no longer holds. (The saves
+    // of the program's own steps take their checkpoints where they run.)
+    if (SaveSender)
+        CheckpointDo(false);
     UpdateFormCaptionTimer();
     return true;
 }
@@ -431,8 +449,10 @@ bool TBasicEditor::PopMenuSaveAsClick(const QString &FileName)
     QString target = FileName;
     if (target.isEmpty()) {
         target = QFileInfo(StdWS.FileName).fileName();
+        const QPointer<TBasicEditor> alive(this);
         if (!VCL_FM::DialogueSave(this, QStringLiteral("Txt"), EditFileFilter(),
-                                  QFileInfo(StdWS.FileName).absolutePath(), QString(), target))
+                                  QFileInfo(StdWS.FileName).absolutePath(), QString(), target) ||
+            !alive)
             return false;
     }
     TStringList lines;
@@ -526,7 +546,10 @@ void TBasicEditor::TBCheckpointUndoClick(QObject *UndoSender)
         request.Text = ToolButtons[tbCheckpointUndo]->toolTip() + QStringLiteral(" (") +
                        QString::number(CheckPointMemo.CheckPointNumber()) + QLatin1Char(')');
         request.Buttons = Platform::dbOK | Platform::dbNo;
-        if (Platform::Dialogs().Show(request) != Platform::dbOK)
+        // The question's own loop may see the editor closed (a logout): the
+        // undo, which saves, is then not done.
+        const QPointer<TBasicEditor> alive(this);
+        if (Platform::Dialogs().Show(request) != Platform::dbOK || !alive)
             return;
     }
     CheckpointUnDo();

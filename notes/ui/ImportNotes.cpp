@@ -107,6 +107,8 @@ TImportNotes::TImportNotes(bool Import, QWidget *parent) : VB::TVBDialog(parent)
     IN_Range->setEditable(true);
     IN_Range->setInsertPolicy(QComboBox::NoInsert);
     IN_Range->setGeometry(324, 84, 220, 26);
+    // An empty range is what keeps OK grey: the box says what goes in it.
+    IN_Range->lineEdit()->setPlaceholderText(QStringLiteral("a range, e.g. Gen 1"));
     CmdSetRange = VB::DialogButton(this, "CmdSetRange", QStringLiteral("Set &Range"), QRect(550, 84, 90, 26));
     IN_Action = new QGroupBox(this);
     IN_Action->setObjectName(QStringLiteral("IN_Action"));
@@ -333,6 +335,15 @@ void TImportNotes::EnableOK(bool Enabled)
 {
     CmdOK->setEnabled(Enabled);
     CmdOKExit->setEnabled(Enabled);
+    // A grey OK tells what it waits for.
+    QString missing;
+    if (!Enabled)
+        missing = Nts_Import ? QStringLiteral("Choose a note set whose export file is in the folder.")
+                  : IN_Range->currentText().trimmed().isEmpty()
+                      ? QStringLiteral("Enter a range (or press Set Range), or choose the user verse list, to export.")
+                      : QString();
+    for (QPushButton *b : {CmdOK, CmdOKExit})
+        b->setToolTip(missing);
 }
 
 void TImportNotes::SetVerseListOption()
