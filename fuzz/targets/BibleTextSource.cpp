@@ -9,19 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-[[noreturn]] void Fail(const char *what, const QString &detail)
-{
-    std::fprintf(stderr, "%s: <%s>\n", what, detail.toUtf8().constData());
-    std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::Start();
@@ -38,11 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const BibleTextSource::TResult result = BibleTextSource::WriteModuleSource(text, QStringLiteral("FZT"), out);
         if (!result.Ok) {
             if (result.Error.isEmpty())
-                Fail("a refusal that does not say why", text);
+                Fuzz::Fail("a refusal that does not say why", text);
             return;
         }
         if (result.Books < 0 || result.Verses < 0 || !QFileInfo(out + QStringLiteral("FZT.Def")).isFile())
-            Fail("a conversion without its definition", result.Error);
+            Fuzz::Fail("a conversion without its definition", result.Error);
     });
     Fuzz::EndInput();
     return 0;

@@ -22,27 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 const QString Kind = QStringLiteral(KYV_FUZZ_FILE);
-
-[[noreturn]] void Fail(const char *what, const QString &detail)
-{
-    std::fprintf(stderr, "%s: <%s>\n", what, detail.toUtf8().constData());
-    std::abort();
-}
-
-QStringList Lines(const QByteArray &bytes)
-{
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
-}
 
 void ConvertBooks(const uint8_t *data, size_t size)
 {
@@ -54,32 +36,32 @@ void ConvertBooks(const uint8_t *data, size_t size)
     Fuzz::Put(folder, QStringLiteral("Replace.Lst"), parts[2]);
     Fuzz::Put(folder, QStringLiteral("BookName.Lst"), parts[3]);
     if (!SFMFormat::IsSFMConversion(folder))
-        Fail("the books were not found", folder);
+        Fuzz::Fail("the books were not found", folder);
     SFMFormat::ConvertSFM2EXPFormat(folder, QStringLiteral("Books"));
     if (!QFileInfo(folder + QStringLiteral("Books.Exp")).isFile())
-        Fail("no export text was written", folder);
+        Fuzz::Fail("no export text was written", folder);
 }
 
 void PrepareNote(const QByteArray &bytes)
 {
-    QStringList lines = Lines(bytes);
+    QStringList lines = Fuzz::Lines(bytes);
     const qsizetype count = lines.size();
     if (Kind == QLatin1String("cnvt_radu")) {
         CnvtRADU::ConvertRADU(lines);
     } else {
         CnvtMyr::ConvertGodPronounsToLowerCase(lines);
-        for (const QString &line : Lines(bytes))
+        for (const QString &line : Fuzz::Lines(bytes))
             for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 CnvtMyr::ConvertFirstWordInParagraph(word);
     }
     if (lines.size() != count)
-        Fail("the number of lines changed", QString::number(count) + QStringLiteral(" to ") +
+        Fuzz::Fail("the number of lines changed", QString::number(count) + QStringLiteral(" to ") +
                                                 QString::number(lines.size()));
 }
 
 void ConvertFarsi(const QByteArray &bytes)
 {
-    QStringList lines = Lines(bytes), log;
+    QStringList lines = Fuzz::Lines(bytes), log;
     CnvtFarsi2::ConvertLines(lines, log);
 }
 

@@ -21,33 +21,15 @@
 
 #include <algorithm>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 const QString Kind = QStringLiteral(KYV_FUZZ_FILE);
 
-[[noreturn]] void Fail(const char *what, const QString &detail)
-{
-    std::fprintf(stderr, "%s: <%s>\n", what, detail.toUtf8().constData());
-    std::abort();
-}
-
-QStringList Lines(const QByteArray &bytes)
-{
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
-}
-
 void CrossCheck(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = Fuzz::Parts(data, size, 2);
-    const QStringList verses = Lines(parts[0]);
-    const QStringList entries = Lines(parts[1]);
+    const QStringList verses = Fuzz::Lines(parts[0]);
+    const QStringList entries = Fuzz::Lines(parts[1]);
     // The lists reach as far as a number read (the check compares up to the
     // shorter): a small input needs no list for every number.
     QList<QList<int>> numbers;
@@ -56,7 +38,7 @@ void CrossCheck(const uint8_t *data, size_t size)
         numbers << CheckBDB::StrongsOfLiteralLine(verses[verse - 1]);
         for (const int number : numbers.last()) {
             if (number < 1 || number > CheckBDB::HebrewNumbers)
-                Fail("a Strong's number out of range", verses[verse - 1]);
+                Fuzz::Fail("a Strong's number out of range", verses[verse - 1]);
             last = std::max(last, number);
         }
     }
@@ -71,16 +53,16 @@ void CrossCheck(const uint8_t *data, size_t size)
         TVerseListArray list{0};
         for (const int verse : CheckGK::GetVersesFromNote(entries[number - 1])) {
             if (verse < 1)
-                Fail("an entry's verse that is no verse", entries[number - 1]);
+                Fuzz::Fail("an entry's verse that is no verse", entries[number - 1]);
             list << verse;
         }
         list[0] = int32_t(list.size()) - 1;
         CheckBDB::DeleteDuplicateVerseListEntries(list);
         if (list.isEmpty() || list[0] != list.size() - 1)
-            Fail("a verse list whose count is wrong", entries[number - 1]);
+            Fuzz::Fail("a verse list whose count is wrong", entries[number - 1]);
         for (int k = 2; k < list.size(); ++k)
             if (list[k - 1] >= list[k])
-                Fail("a verse list out of order or with a duplicate", entries[number - 1]);
+                Fuzz::Fail("a verse list out of order or with a duplicate", entries[number - 1]);
         lexicon[number] = list;
     }
     QStringList errors, addendum;
@@ -90,16 +72,16 @@ void CrossCheck(const uint8_t *data, size_t size)
 void CheckLinks(const uint8_t *data, size_t size)
 {
     const QList<QByteArray> parts = Fuzz::Parts(data, size, 2);
-    const QStringList words = Lines(parts[1]);
+    const QStringList words = Fuzz::Lines(parts[1]);
     const QSet<QString> entries(words.begin(), words.end());
     QStringList report;
-    DictSpa::CheckForInvalidHyperLinks(QStringLiteral("Entry"), report, Lines(parts[0]),
+    DictSpa::CheckForInvalidHyperLinks(QStringLiteral("Entry"), report, Fuzz::Lines(parts[0]),
                                        [&](const QString &word) { return entries.contains(word); });
     for (const QString &line : report) {
         const QString word = line.mid(6);
         if (!line.startsWith(QLatin1String("Entry ")) || word.isEmpty() || entries.contains(word) ||
             !QString::fromUtf8(parts[0]).contains(word))
-            Fail("a reported word that is no missing link", line);
+            Fuzz::Fail("a reported word that is no missing link", line);
     }
 }
 
