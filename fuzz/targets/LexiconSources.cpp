@@ -30,23 +30,25 @@ void CrossCheck(const uint8_t *data, size_t size)
     const QList<QByteArray> parts = Fuzz::Parts(data, size, 2);
     const QStringList verses = Fuzz::Lines(parts[0]);
     const QStringList entries = Fuzz::Lines(parts[1]);
-    // The lists reach as far as a number read (the check compares up to the
-    // shorter): a small input needs no list for every number.
+    // The lists reach as far as the entries given (and at least a little
+    // further): a small input needs no list for every number.
     QList<QList<int>> numbers;
+    const int reach = int(std::min<qsizetype>(std::max<qsizetype>(entries.size(), 64), CheckBDB::HebrewNumbers));
     int last = int(std::min<qsizetype>(entries.size(), CheckBDB::HebrewNumbers));
     for (int verse = 1; verse <= verses.size() && verse <= CheckBDB::LastOTVerse; ++verse) {
         numbers << CheckBDB::StrongsOfLiteralLine(verses[verse - 1]);
         for (const int number : numbers.last()) {
             if (number < 1 || number > CheckBDB::HebrewNumbers)
                 Fuzz::Fail("a Strong's number out of range", verses[verse - 1]);
-            last = std::max(last, number);
+            last = std::max(last, std::min(number, reach));
         }
     }
     CheckBDB::TNumberVerses literal(last + 1, TVerseListArray{0});
     CheckBDB::TNumberVerses lexicon(last + 1, TVerseListArray{0});
     for (int verse = 1; verse <= numbers.size(); ++verse)
         for (const int number : numbers[verse - 1])
-            literal[number] << verse;
+            if (number <= last)
+                literal[number] << verse;
     for (TVerseListArray &list : literal)
         list[0] = int32_t(list.size()) - 1;
     for (int number = 1; number <= entries.size() && number <= CheckBDB::HebrewNumbers; ++number) {
