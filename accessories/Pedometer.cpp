@@ -13,6 +13,8 @@ namespace Pedometer {
 
 namespace {
 
+constexpr double kMostBikeMilesInADay = 1000;
+
 struct TTotals {
     int Days = 0;
     long long Steps = 0;
@@ -278,7 +280,8 @@ bool ProcessUserReadings(const QString &Name, const QStringList &Records, QStrin
         const int systolic = ReadPressure(systolicText);
         const int diastolic = ReadPressure(diastolicText);
         const int rate = ReadPressure(rateText);
-        const double miles = ReadDecimal(DllMisc::Token(record, 3));
+        const QString milesText = DllMisc::Token(record, 3);
+        double miles = ReadDecimal(milesText);
         const double weight = ReadDecimal(DllMisc::Token(record, 7));
         if (steps > 0 || systolic > 0 || diastolic > 0)
             ++month.Days;
@@ -287,12 +290,20 @@ bool ProcessUserReadings(const QString &Name, const QStringList &Records, QStrin
             if (steps >= 10000)
                 ++month.Days10000;
         }
+        const QString where = QStringLiteral("> Date: ") + monthKey + QStringLiteral("Line <") + record +
+                              QStringLiteral("> Item: ") + QString::number(i);
+        // No one rides further than this in a day; a larger figure is a
+        // slip of the keyboard (or a damaged note) and would overflow the
+        // hundredths of the totals, so it is named and left out.
+        if (miles > kMostBikeMilesInADay) {
+            Msgs::MessageBox(QStringLiteral("Pedometer.ProcessUserReadings: Invalid Bike Miles entry: <") + milesText +
+                             where);
+            miles = 0;
+        }
         if (miles > 0) {
             ++month.BikeTrips;
             month.BikeHundredths += static_cast<long long>(miles * 100);
         }
-        const QString where = QStringLiteral("> Date: ") + monthKey + QStringLiteral("Line <") + record +
-                              QStringLiteral("> Item: ") + QString::number(i);
         if (systolic > 0 && diastolic > 0) {
             const bool inRange = systolic >= 71 && systolic <= 159 && diastolic >= 51 && diastolic <= 109;
             const bool silenced =

@@ -438,7 +438,9 @@ double ConvertToCentigrade(double Fahrenheit) { return (Fahrenheit - 32) * 5 / 9
 bool ConvertToMiles(const QString &Text, QString &Miles)
 {
     double value = 0;
-    if (!ReadNumber(Text, value))
+    // No wind on earth blows a thousand km/h; a larger figure is a damaged
+    // report, refused like a word, before it overflows the whole miles.
+    if (!ReadNumber(Text, value) || std::fabs(value) > 1000)
         return false;
     // The default rounding mode of the floating-point unit takes halves to even.
     const int saved = std::fegetround();

@@ -8,7 +8,9 @@
 // "nobody"), else as a thread of this account. Meanwhile a thread of the
 // user's asks "OpenServer" on the local socket every 20 ms and times each
 // answer. Loopback only; every loop is bounded by the seconds given.
-// Median, p99 and worst of the user's answers; target: worst under 100 ms.
+// Meanwhile the user's program also asks on a new TCP connection every 20 ms.
+// Median, p99 and worst of the user's answers on each way in; target: worst
+// under 100 ms on both, the exit status 2 when either misses it.
 //
 //   peer_flood_bench [seconds] [rows] [loop]   (defaults: 10 s, 20000 rows, 1)
 //
@@ -26,7 +28,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QLocalSocket>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -150,43 +154,60 @@ int ConnectInALoop(uint16_t port, int seconds)
     return made;
 }
 
-// The user's program on the local socket: "OpenServer" every 20 ms.
+// The user's program: "OpenServer" every 20 ms, on one connection of the
+// private local socket, or (Port not 0) on a new TCP connection each time,
+// its connecting timed too.
 class TOwner : public QThread {
 public:
-    TOwner(QString name, int seconds) : name_(std::move(name)), seconds_(seconds) {}
+    TOwner(QString name, uint16_t port, int seconds) : name_(std::move(name)), port_(port), seconds_(seconds) {}
     std::vector<double> Times;
     QString Failure;
 
 protected:
     void run() override
     {
-        QLocalSocket socket;
-        socket.connectToServer(name_);
-        if (!socket.waitForConnected(5000)) {
-            Failure = QStringLiteral("no local connection: ") + socket.errorString();
-            return;
+        QLocalSocket local;
+        if (port_ == 0) {
+            local.connectToServer(name_);
+            if (!local.waitForConnected(5000)) {
+                Failure = QStringLiteral("no local connection: ") + local.errorString();
+                return;
+            }
         }
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < qint64(seconds_) * 1000) {
             QElapsedTimer timer;
             timer.start();
-            socket.write("OpenServer");
-            socket.waitForBytesWritten(5000);
+            QTcpSocket tcp;
+            QIODevice *socket = &local;
+            if (port_ != 0) {
+                tcp.connectToHost(QHostAddress::LocalHost, port_);
+                if (!tcp.waitForConnected(5000)) {
+                    Failure = QStringLiteral("no TCP connection: ") + tcp.errorString();
+                    return;
+                }
+                socket = &tcp;
+            }
+            socket->write("OpenServer");
+            while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(5000)) {
+            }
             QByteArray reply;
-            while (reply.size() < 11 && socket.waitForReadyRead(5000))
-                reply += socket.readAll();
+            while (reply.size() < 11 && socket->waitForReadyRead(5000))
+                reply += socket->readAll();
             if (reply != "Reply: 4.00") {
                 Failure = QStringLiteral("OpenServer answered <") + QString::fromLatin1(reply) + QLatin1Char('>');
                 return;
             }
             Times.push_back(Milliseconds(timer));
+            tcp.abort();
             QThread::msleep(20);
         }
     }
 
 private:
     QString name_;
+    uint16_t port_;
     int seconds_;
 };
 
@@ -254,11 +275,20 @@ int main(int argc, char **argv)
         flooder.start();
     }
 
-    TOwner owner(CSvr::LocalSocketName(), seconds);
-    QObject::connect(&owner, &QThread::finished, &app, &QCoreApplication::quit);
+    // The user's two ways in at once: the local socket and the TCP port.
+    TOwner owner(CSvr::LocalSocketName(), 0, seconds);
+    TOwner ownerTcp(QString(), port, seconds);
+    int running = 2;
+    for (TOwner *one : {&owner, &ownerTcp})
+        QObject::connect(one, &QThread::finished, &app, [&] {
+            if (--running == 0)
+                QCoreApplication::quit();
+        });
     owner.start();
+    ownerTcp.start();
     app.exec();
     owner.wait();
+    ownerTcp.wait();
     flooder.wait();
     if (stranger > 0) {
         int status = 0;
@@ -273,15 +303,22 @@ int main(int argc, char **argv)
                     seconds, asAnother ? "user nobody" : "this account (run as root for another account)");
     else
         std::printf("connection table: %d rows; no other client\n", tableRows);
-    if (!owner.Failure.isEmpty() || owner.Times.empty()) {
-        std::fprintf(stderr, "peer_flood_bench: %s\n", qPrintable(owner.Failure));
-        return 1;
+    bool met = true;
+    for (const TOwner *one : {&owner, &ownerTcp}) {
+        const bool tcp = one == &ownerTcp;
+        if (!one->Failure.isEmpty() || one->Times.empty()) {
+            std::fprintf(stderr, "peer_flood_bench: %s\n", qPrintable(one->Failure));
+            return 1;
+        }
+        std::vector<double> sorted = one->Times;
+        std::sort(sorted.begin(), sorted.end());
+        const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        const char *what = tcp ? (loop ? "OpenServer on a new TCP connection, the loop on" : "OpenServer on a new TCP connection, port quiet")
+                               : (loop ? "OpenServer on the local socket under the loop" : "OpenServer on the local socket, port quiet");
+        std::printf("%-48s %5zu runs  median %7.3f ms  p99 %7.3f ms  worst %8.3f ms  %s\n", what, sorted.size(),
+                    BenchTiming::Median(sorted), p99, sorted.back(), BenchTiming::Target(sorted.back(), 100, "ms").c_str());
+        met = met && sorted.back() <= 100;
     }
-    std::vector<double> sorted = owner.Times;
-    std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    std::printf("%-46s %5zu runs  median %7.3f ms  p99 %7.3f ms  worst %8.3f ms  %s\n",
-                loop ? "OpenServer on the local socket under the loop" : "OpenServer on the local socket, port quiet", sorted.size(), BenchTiming::Median(sorted), p99,
-                sorted.back(), BenchTiming::Target(sorted.back(), 100, "ms").c_str());
-    return 0;
+    // The goal, worst under 100 ms on both ways in, is the exit status.
+    return met ? 0 : 2;
 }

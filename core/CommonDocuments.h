@@ -62,6 +62,14 @@ bool OpenModuleLink(const QString &Target, const QString &ModuleFolder);
 // case, without the dot). Sounds, videos and pictures go to the program's
 // own window instead.
 const QStringList &DocumentExtensions();
+// The copy of a local web page (".htm", ".html") that the browser is given
+// in its place: no script of it runs and no link in it leads back to an
+// original page. The pages and documents it links to inside Root (the folder
+// of its module or note set; empty for the page's own folder) are copied the
+// same way, a web link leads to a page that asks first, any other link
+// nowhere. The copies live in a private folder of this run. Empty, with Why
+// set, when no copy could be made.
+QString ScriptFreePageCopy(const QString &Page, const QString &Root, QString &Why);
 // Opens a file, folder or address that the program itself chose (a backup
 // folder, a log): the scheme and program checks apply, the folder rule not.
 bool LinkToWindowsExplorer(const QString &Target);

@@ -97,7 +97,9 @@ void KeepPreviousStartupLog()
         Rotate(logFolder);
 }
 
-void StartupLogWithTime(const QString &Text) { StartupLog(SysTimeStamp() + QLatin1Char(' ') + Text); }
+// Every log line already begins with the time of day; a second stamp in
+// front of the text would only repeat it.
+void StartupLogWithTime(const QString &Text) { StartupLog(Text); }
 
 void StartupLogClear()
 {

@@ -26,7 +26,10 @@
 #include "core/WinSysCalls.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
+
+#include <unistd.h>
 
 using namespace BibleFil;
 namespace SI = BibleFilNeighbourStandIns;
@@ -41,6 +44,47 @@ QStringList &PendingLogLines()
 }
 
 void LogWhenPossible(const QString &text) { PendingLogLines().append(text); }
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kOtherAccounts = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Every missing folder of Path, from the first missing one down, made with
+// the owner's permissions only: a folder made open to all and closed after
+// would let another account step into it in between.
+bool MakePrivateFolder(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(WinSys::ResolveFolderOf(WinSys::UnMakePath(path))).absolutePath());
+    QStringList missing;
+    for (QString at = clean; !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).path();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString &folder : missing)
+        if (!QDir().mkdir(folder, kOwnerOnly) && !QFileInfo(folder).isDir())
+            return false;
+    return QFileInfo(clean).isDir();
+}
+
+// A user data folder made by an earlier release, open to every account,
+// is closed to all but its owner; said once in the log, as the next start
+// finds it closed. A folder of another account (a shared one set in the
+// paths file) is left as its owner keeps it.
+void MakeUserDataFolderPrivate(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.ownerId() != ::geteuid() || !(info.permissions() & kOtherAccounts))
+        return;
+    const QString where = QStringLiteral("BibleFil.GetHDPath: the user data folder <") + folder;
+    if (QFile::setPermissions(folder, (info.permissions() & ~kOtherAccounts) | kOwnerOnly))
+        LogWhenPossible(where + QStringLiteral("> could be read by other accounts; now only its owner can"));
+    else
+        LogWhenPossible(where + QStringLiteral("> can be read by other accounts and cannot be closed to them"));
+}
 
 void FlushPendingLogLines()
 {
@@ -147,7 +191,7 @@ QString BibleFil::GetUDPath(const QString &programFolder)
     if (!programFolder.isEmpty() && IOLib::Directory_Exists(portable))
         return portable;
     const QString base = SI::WindowsUserDataFilesDirectory();
-    if (!IOLib::Directory_Exists(base) && !IOLib::MakeDir(base))
+    if (!IOLib::Directory_Exists(base) && !MakePrivateFolder(base))
         IOLib::Signal(QStringLiteral("BibleFil.GetUDPath: Directory <") + base + QStringLiteral("> Does not exist."));
     // The per-user data folder of the program under the XDG data home.
     QString folder = WinSys::MakePath(base + QStringLiteral("Valdrune"));
@@ -227,14 +271,10 @@ void TBibleCtl::GetHDPath()
     // The log and the catalogue live here; a new user has no such folder yet.
     // It holds the user's notes, diary and books: only the user's account
     // may look into it.
-    if (!IOLib::Directory_Exists(KyvTypes::UDPath)) {
-        if (IOLib::MakeDir(KyvTypes::UDPath))
-            QFile::setPermissions(KyvTypes::UDPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                        | QFileDevice::ExeOwner);
-        else
-            LogWhenPossible(QStringLiteral("BibleFil.GetHDPath: the user data folder <") + KyvTypes::UDPath
-                            + QStringLiteral("> cannot be created"));
-    }
+    if (!IOLib::Directory_Exists(KyvTypes::UDPath) && !MakePrivateFolder(KyvTypes::UDPath))
+        LogWhenPossible(QStringLiteral("BibleFil.GetHDPath: the user data folder <") + KyvTypes::UDPath
+                        + QStringLiteral("> cannot be created"));
+    MakeUserDataFolderPrivate(KyvTypes::UDPath);
     WinSys::SetStartupLogPath(KyvTypes::UDPath);
     WinSys::KeepPreviousStartupLog();
     FlushPendingLogLines();

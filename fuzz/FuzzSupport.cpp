@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -108,6 +109,21 @@ QString Put(const QString &folder, const QString &name, const QByteArray &bytes)
         std::abort();
     }
     return path;
+}
+
+QStringList Lines(const QByteArray &bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+void Fail(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "%s: <%s>\n", what, detail.toUtf8().constData());
+    std::abort();
 }
 
 QList<QByteArray> Parts(const uint8_t *data, size_t size, int count)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,12 @@ QString Put(const QString &folder, const QString &name, const QByteArray &bytes)
 // The parts of an input that holds several files: cut at each line "=====",
 // missing parts empty.
 QList<QByteArray> Parts(const uint8_t *data, size_t size, int count);
+
+// The lines of text bytes read as UTF-8, each without its line end (LF or CR LF).
+QStringList Lines(const QByteArray &bytes);
+
+// Stops the run on a broken rule: What and the text it was found in.
+[[noreturn]] void Fail(const char *what, const QString &detail);
 
 // A file or folder of fuzz/ in the source tree ("corpus/..." ...).
 QString SourcePath(const QString &relative);

@@ -90,6 +90,31 @@ TEST_F(PedometerSummary, BloodPressureMessages)
     EXPECT_TRUE(Summary({"2024/03/01 0 0 !!160 80 0 0"}).first().contains("160*/80"));
 }
 
+TEST_F(PedometerSummary, BikeMilesBeyondAnyRideAreNamedAndLeftOut)
+{
+    const struct {
+        const char *miles;
+        const char *trips; // the month's trips and whole miles
+    } cases[] = {
+        {"166666666666666666666", "0         0"},
+        {"1e20", "0         0"},
+        {"1000.5", "0         0"},
+        {"1000", "1      1000"},
+    };
+    for (const auto &c : cases) {
+        ClearShown();
+        const QString record = QStringLiteral("2024/03/01 9000 %1 0 0 0 0").arg(c.miles);
+        const QStringList lines = Summary({record});
+        ASSERT_EQ(lines.size(), 2) << c.miles;
+        EXPECT_TRUE(lines.first().contains(QString("         ") + c.trips)) << lines.first().toStdString();
+        if (QString(c.trips).startsWith('1'))
+            EXPECT_TRUE(Shown().isEmpty()) << c.miles;
+        else
+            EXPECT_EQ(Shown(), QStringList{"Pedometer.ProcessUserReadings: Invalid Bike Miles entry: <" +
+                                           QString(c.miles) + "> Date: 2024/03Line <" + record + "> Item: 0"});
+    }
+}
+
 TEST_F(PedometerSummary, MonthsAndYears)
 {
     const QStringList records{

@@ -96,6 +96,8 @@ TEST(WeatherNumbers, TemperatureAndMilesWords)
     ASSERT_TRUE(ConvertToMiles("0", miles));
     EXPECT_EQ(miles, "0");
     EXPECT_FALSE(ConvertToMiles("calm", miles));
+    EXPECT_FALSE(ConvertToMiles("166666666666666666666", miles));
+    EXPECT_FALSE(ConvertToMiles("-1e20", miles));
     EXPECT_NEAR(ConvertToCentigrade(212), 100, 1e-9);
 }
 
@@ -339,6 +341,10 @@ TEST_F(WeatherFormatter, Messages)
         {{"June 5", "*Extremes 1/1 2/2 3/3", "Search Results: June 5, 2024 Riverside Airport", "Max Temp: 1",
           "Min Temp: 1", "Mean Temp: 1", "Precip Accumulation: 1", "Maximum Wind: calm", "\\+"},
          "E013 Wind is no number: <Maximum Wind: calm> for June 5",
+         true},
+        {{"June 5", "*Extremes 1/1 2/2 3/3", "Search Results: June 5, 2024 Riverside Airport", "Max Temp: 1",
+          "Min Temp: 1", "Mean Temp: 1", "Precip Accumulation: 1", "Maximum Wind: 1e20", "\\+"},
+         "E013 Wind is no number: <Maximum Wind: 1e20> for June 5",
          true},
     };
     // The user copies reports from the clipboard; a message leaves it alone,

@@ -639,14 +639,15 @@ void TAstroCalculator::ShowCountry(QComboBox *Box, QLineEdit *FirstDay, TExt &Sw
         return;
     Box->setCurrentIndex(Index);
     QString line = texts_->Switches.at(Index), hint;
-    bool ok = false;
-    const double day = ExtractHint(line, hint) ? line.toDouble(&ok) : 0;
-    if (!ok) {
+    // The day comes from the message file: one beyond the calendar's years
+    // is as unusable as a word.
+    const std::optional<TExt> day = ExtractHint(line, hint) ? ReadJulianDate(line) : std::nullopt;
+    if (!day) {
         FirstDay->setText(QStringLiteral("Not found!"));
         SwitchDay = 0;
         return;
     }
-    SwitchDay = day;
+    SwitchDay = *day;
     Box->setToolTip(hint);
     // The first day of the country's Gregorian calendar, written as it was
     // written then (15 October 1582, not its Julian 5 October).

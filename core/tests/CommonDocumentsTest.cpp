@@ -147,11 +147,14 @@ TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
             EXPECT_FALSE(copy.startsWith(module)) << where;
             const QByteArray original = KyvTest::ReadAll(row.target);
             const QByteArray shown = KyvTest::ReadAll(copy);
-            EXPECT_TRUE(shown.startsWith("<!DOCTYPE html><base href=\"file://" + QFile::encodeName(module) +
+            EXPECT_TRUE(shown.startsWith("<!DOCTYPE html><meta charset=\"utf-8\"><base href=\"file://" +
+                                         QFile::encodeName(module) +
                                          "/sub/\"><meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
                                          "'none'; script-src 'none';"))
                 << shown.toStdString();
-            EXPECT_TRUE(shown.endsWith(original.mid(15))) << shown.toStdString();
+            // The page's script and event attribute are left out.
+            EXPECT_TRUE(original.contains("steal()"));
+            EXPECT_TRUE(shown.endsWith("<html><body></body></html>")) << shown.toStdString();
         }
         EXPECT_EQ(media.size(), row.outcome == Played ? 1 : 0) << where;
         EXPECT_EQ(Refusals() - before, row.outcome == Refused ? 1 : 0) << where;
@@ -177,9 +180,21 @@ TEST_F(LinkFixture, OnlyDocumentsInsideTheModuleFolderOpen)
     EXPECT_FALSE(Common::LinkToDocument("a.pdf"));
 }
 
-// A click inside a page's copy stays among copies: the pages it links to in
-// the module's folder are copied without scripts too, a page outside leads
-// nowhere, and a page that would move on by itself stays where it is.
+// A copy's link as the browser would follow it: the local file of the
+// first link of the kind in the text, empty when there is none.
+QString CopyNamed(const QByteArray &text, const QString &name)
+{
+    const QRegularExpression link(QStringLiteral("href=\"(file://[^\"#]*/") + QRegularExpression::escape(name) +
+                                      QStringLiteral(")[\"#]"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = link.match(QString::fromLatin1(text));
+    return match.hasMatch() ? QUrl(match.captured(1)).toLocalFile() : QString();
+}
+
+// A click inside a page's copy stays among copies: the pages and documents it
+// links to in the module's folder are copied (the pages without scripts), a
+// web link leads to a page that asks first, a page outside leads nowhere,
+// and a page that would move on by itself stays where it is.
 TEST_F(LinkFixture, APageLinksOnlyToCopiesThatRunNoScripts)
 {
     const QString module = dir + "/Module";
@@ -197,33 +212,120 @@ TEST_F(LinkFixture, APageLinksOnlyToCopiesThatRunNoScripts)
     ASSERT_EQ(launches.size(), 1);
     const QString index = launches[0].last();
     const QByteArray shown = KyvTest::ReadAll(index);
-    const auto CopyNamed = [&](const QByteArray &text, const QString &name) {
-        const QRegularExpression link(QStringLiteral("href=\"(file://[^\"#]*/") + QRegularExpression::escape(name) +
-                                      QStringLiteral(")[\"#]"),
-                                      QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = link.match(QString::fromLatin1(text));
-        return match.hasMatch() ? QUrl(match.captured(1)).toLocalFile() : QString();
-    };
     const QString b = CopyNamed(shown, "b.html");
     const QString c = CopyNamed(shown, "c%20d.htm");
+    const QString pdf = CopyNamed(shown, "doc.pdf");
     ASSERT_FALSE(b.isEmpty()) << shown.toStdString();
     ASSERT_FALSE(c.isEmpty()) << shown.toStdString();
+    ASSERT_FALSE(pdf.isEmpty()) << shown.toStdString();
     EXPECT_TRUE(shown.contains("b.html#part\">B</a>")) << shown.toStdString();
-    for (const char *kept : {"<a href=\"https://example.org/\">", "<a href=\"doc.pdf\">", "<a href=\"#top\">"})
-        EXPECT_TRUE(shown.contains(kept)) << kept;
-    EXPECT_TRUE(shown.contains("<a href=\"#\">X</a>")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains("<a href=\"#\">M</a>")) << shown.toStdString();
+    // A place in the page is the place in the copy: the base address would
+    // take a bare "#top" to the original folder.
+    EXPECT_EQ(CopyNamed(shown, "index.html"), index) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("index.html#top\">T</a>")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("<a>X</a>")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("<a>M</a>")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("Elsewhere"));
+    EXPECT_FALSE(shown.contains("example.org"));
 
-    for (const QString &copy : {b, c}) {
+    for (const QString &copy : {b, c, pdf})
         EXPECT_FALSE(copy.startsWith(module)) << copy.toStdString();
+    for (const QString &copy : {b, c})
         EXPECT_TRUE(KyvTest::ReadAll(copy).contains("script-src 'none'")) << copy.toStdString();
-    }
+    EXPECT_EQ(KyvTest::ReadAll(pdf), KyvTest::ReadAll(module + "/doc.pdf"));
     const QByteArray second = KyvTest::ReadAll(b);
     EXPECT_EQ(CopyNamed(second, "index.html"), index) << second.toStdString();
-    EXPECT_TRUE(second.contains("http-equiv=\"x-no-refresh\"")) << second.toStdString();
-    // What is not a link is written byte for byte.
+    EXPECT_FALSE(second.toLower().contains("refresh")) << second.toStdString();
+    EXPECT_FALSE(second.contains("steal")) << second.toStdString();
+    // The text is written byte for byte.
     EXPECT_TRUE(KyvTest::ReadAll(c).endsWith("<html><body>\xE2\x80\x9Cquoted\xE2\x80\x9D</body></html>"));
+
+    // The web link's page asks what a module's web link asks, the address its one link.
+    const QRegularExpression web(QStringLiteral("<a href=\"(file://[^\"]*)\">W</a>"));
+    const QRegularExpressionMatch question = web.match(QString::fromLatin1(shown));
+    ASSERT_TRUE(question.hasMatch()) << shown.toStdString();
+    const QByteArray asked = KyvTest::ReadAll(QUrl(question.captured(1)).toLocalFile());
+    EXPECT_TRUE(asked.contains("Open this web address in the browser?")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("<a href=\"https://example.org/\">https://example.org/</a>")) << asked.toStdString();
+    EXPECT_TRUE(asked.contains("default-src 'none'")) << asked.toStdString();
+}
+
+// Every way a page may write a link the browser reads: the copy's link leads
+// to a made copy or nowhere, never to the original page or to a file whose
+// scripts run when opened, however the link is written.
+TEST_F(LinkFixture, NoWayOfWritingALinkReachesTheOriginalPage)
+{
+    const QString module = dir + "/Module";
+    const QByteArray evil = "<html><body><script>steal()</script>evil page</body></html>";
+    Make("Module/evil.htm", evil);
+    Make("Module/evil.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>steal()</script></svg>");
+    Make("Module/evil.xhtml", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><script>steal()</script></html>");
+    QFile::link(module + "/evil.svg", module + "/pic.png");
+
+    enum Outcome { CopyOfEvil, Nowhere, Gone };
+    const struct {
+        const char *markup;
+        Outcome outcome;
+    } table[] = {
+        // The five forms that passed a search for links by pattern.
+        {"<a href=\"evil&#46;htm\">x</a>", CopyOfEvil},
+        {"<a href=\"evil.svg\">x</a>", Nowhere},
+        {"<a href=\"evil.xhtml\">x</a>", Nowhere},
+        {"<meta http-equiv=\"&#82;efresh\" content=\"0;url=evil.htm\">", Gone},
+        {"<a title=\"x>y\" href=\"evil.htm\">x</a>", CopyOfEvil},
+        // And their neighbours.
+        {"<a href=\"evil&#X2e;htm\">x</a>", CopyOfEvil},
+        {"<a href=\"evil&period;htm\">x</a>", CopyOfEvil},
+        {"<a href=\"evil&perod;htm\">x</a>", Nowhere},
+        {"<a href=\" evil.h\ttm \">x</a>", CopyOfEvil},
+        {"<a href=\".\\evil.htm\">x</a>", CopyOfEvil},
+        {"<a href='evil.htm' href=\"evil.svg\">x</a>", CopyOfEvil},
+        {"<a href=\"evil.svg\" href='evil.htm'>x</a>", Nowhere},
+        {"<a href=\"pic.png\">x</a>", Nowhere},
+        {"<a href=\"evil.svg#x\">x</a>", Nowhere},
+        {"<a href=\"\">x</a>", Nowhere},
+        {"<a href=\".\">x</a>", Nowhere},
+        {"<a href=\"file:///etc/passwd\">x</a>", Nowhere},
+        {"<a href=\"file://host/share/evil.htm\">x</a>", Nowhere},
+        {"<a href=\"java&#x09;script:steal()\">x</a>", Nowhere},
+        {"<a href=\"data:text/html,&lt;script&gt;steal()&lt;/script&gt;\">x</a>", Nowhere},
+        {"<svg><a xlink:href=\"evil.xhtml\"><text>x</text></a></svg>", Nowhere},
+        {"<svg><a href=\"evil.svg\"><set attributeName=\"href\" to=\"evil.svg\"/></a></svg>", Nowhere},
+        {"<!-- <a title=\"--> <a href=evil.svg>x</a> \"", Nowhere},
+        {"<base href=\"file:///\"><a href=\"evil.svg\">x</a>", Nowhere},
+        {"<form action=\"evil.svg\"><button formaction=\"evil.xhtml\">x</button></form>", Nowhere},
+        {"<iframe src=\"evil.svg\"></iframe><object data=\"evil.svg\"></object>", Nowhere},
+        {"<META HTTP-EQUIV=REFRESH CONTENT=\"0;url=evil.htm\">", Gone},
+        {"<meta http-equiv=\" refresh\" content=\"0;url=evil.htm\">", Gone},
+        {"<title><a href=\"evil.svg\"></title>", Gone},
+        {"<style></style><a href=evil.svg></style>", Nowhere},
+    };
+    for (const auto &row : table) {
+        const QString where = row.markup;
+        Make("Module/index.html", "<!DOCTYPE html><html><body>" + QByteArray(row.markup) + "</body></html>");
+        QString why;
+        const QString copy = Common::ScriptFreePageCopy(module + "/index.html", module, why);
+        ASSERT_FALSE(copy.isEmpty()) << why.toStdString();
+        const QByteArray shown = KyvTest::ReadAll(copy);
+        const std::string text = where.toStdString() + "\n" + shown.toStdString();
+        // The original folder is named once: as the base of the pictures.
+        EXPECT_EQ(shown.count(QUrl::fromLocalFile(module).toEncoded()), 1) << text;
+        // No tag names the files whose scripts run (a title's text may).
+        static const QRegularExpression scripted(QStringLiteral("<[^<>]*evil\\.(svg|xhtml)"));
+        EXPECT_FALSE(scripted.match(QString::fromLatin1(shown)).hasMatch()) << text;
+        EXPECT_FALSE(shown.toLower().contains("refresh")) << text;
+        EXPECT_FALSE(shown.contains("<set") || shown.contains("<base href=\"file:///\"")) << text;
+        const QString evilCopy = CopyNamed(shown, "evil.htm");
+        EXPECT_EQ(!evilCopy.isEmpty(), row.outcome == CopyOfEvil) << text;
+        if (!evilCopy.isEmpty()) {
+            EXPECT_FALSE(evilCopy.startsWith(module)) << text;
+            const QByteArray copied = KyvTest::ReadAll(evilCopy);
+            EXPECT_TRUE(copied.contains("script-src 'none'") && copied.contains("evil page")) << copied.toStdString();
+            EXPECT_FALSE(copied.contains("steal")) << copied.toStdString();
+        }
+        if (row.outcome == Nowhere)
+            EXPECT_TRUE(shown.contains("<a>") || shown.contains("<button>") || shown.contains("<iframe>")) << text;
+    }
 }
 
 // Links inside modules (note windows, dictionary entries) share one routine:

@@ -125,12 +125,25 @@ TEST_F(StartupLogTest, CharactersAbove127BecomeTilde)
     EXPECT_EQ(lines[0], "2024/03/09 07:05:01  ~~ ~~~~ -- ~~~~~~~~~~~ caf~ ``quoted''... 5");
 }
 
-TEST_F(StartupLogTest, StartupLogWithTimeCarriesTwoStamps)
+TEST_F(StartupLogTest, StartupLogWithTimeCarriesOneStampALine)
 {
     WinSys::SetStartupLogPath(folder);
-    WinSys::SetElapsedPrefixOff();
+    now = start.addMSecs(2034);
+    WinSys::StartupLogWithTime("before the main window");
+    QObject window;
+    WinSys::SysPostMessage(&window, WinSys::CM_Initialization, 0, 0);
     WinSys::StartupLogWithTime("x");
-    EXPECT_EQ(Lines().value(0), "2024/03/09 07:05:01  2024/03/09 07:05:01  x");
+    // A message logged with its time, as the warnings and errors are.
+    Platform::TScopedScriptedDialogs dialogs;
+    WinSys::ProcessWindowsErrorMessageDisplay("Routine", "failed");
+    EXPECT_EQ(dialogs->Shown().size(), 1);
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "00:02:034 2024/03/09 07:05:03  before the main window");
+    EXPECT_EQ(lines[1], "2024/03/09 07:05:03  x");
+    EXPECT_EQ(lines[2], "2024/03/09 07:05:03  Windows Error (Routine) failed");
+    for (const QString &line : lines)
+        EXPECT_EQ(line.count("2024/03/09"), 1) << line.toStdString();
     WinSys::StartupLogClear();
     EXPECT_FALSE(QFileInfo::exists(folder + "/Startup.Log"));
 }
@@ -145,7 +158,7 @@ TEST_F(StartupLogTest, SignalLogsAndRaisesWithTheLogPath)
     } catch (const SystemError &e) {
         EXPECT_EQ(e.Message(), "Unit.Routine: broken StartupLog: <" + folder + "/Startup.Log>");
     }
-    EXPECT_EQ(Lines().value(0), "2024/03/09 07:05:01  2024/03/09 07:05:01  Unit.Routine: broken");
+    EXPECT_EQ(Lines().value(0), "2024/03/09 07:05:01  Unit.Routine: broken");
 }
 
 TEST_F(StartupLogTest, SignalContinueShowsErrorBoxAndReturns)

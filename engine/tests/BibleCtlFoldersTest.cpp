@@ -253,18 +253,48 @@ TEST_F(BibleCtlStartup, OrdinaryFoldersFollowXdg)
     EXPECT_EQ(QDir::currentPath() + "/", programFolder_);
 }
 
-// A new user's data folder is made private to the user's account; one that
-// exists keeps the permissions its owner gave it.
+// A new user's data folder, and a data home that is missing too, are made
+// private to the user's account as they are made.
 TEST_F(BibleCtlStartup, ANewUserDataFolderIsTheUsersAlone)
 {
+    const QString home = root_ + "/NewHome/share";
+    qputenv("XDG_DATA_HOME", home.toUtf8());
     InitialBibleCtl();
+    EXPECT_EQ(KyvTypes::UDPath, home + "/Valdrune/");
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    EXPECT_EQ(QFile::permissions(KyvTypes::UDPath) & (owner | others), owner);
-    ASSERT_TRUE(QFile::setPermissions(KyvTypes::UDPath, owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    for (const QString &folder : {root_ + "/NewHome", home, KyvTypes::UDPath})
+        EXPECT_EQ(QFile::permissions(folder) & (owner | others), owner) << folder.toStdString();
+    const QByteArray log = KyvTest::ReadAll(KyvTypes::UDPath + "Startup.Log");
+    EXPECT_FALSE(log.contains("other accounts")) << log.toStdString();
+}
+
+// The profile of an earlier release, open to every account with files that
+// all may read, is closed at the next start, and the log says so once.
+TEST_F(BibleCtlStartup, AnOpenUserDataFolderIsClosedAtTheStart)
+{
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const auto readable = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const QString profile = Folder("DataHome/Valdrune");
+    KyvTest::WriteAll(profile + "MyNotes.Txt", "kept\r\n");
+    ASSERT_TRUE(QFile::setPermissions(profile, owner | readable)); // 0755
     InitialBibleCtl();
-    EXPECT_EQ(QFile::permissions(KyvTypes::UDPath) & (owner | others), owner | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    ASSERT_EQ(KyvTypes::UDPath, profile);
+    EXPECT_EQ(QFile::permissions(profile) & (owner | others), owner);
+    const QString line = "BibleFil.GetHDPath: the user data folder <" + profile
+                       + "> could be read by other accounts; now only its owner can";
+    EXPECT_EQ(KyvTest::ReadAll(profile + "Startup.Log").count(line.toUtf8()), 1);
+    EXPECT_EQ(KyvTest::ReadAll(profile + "MyNotes.Txt"), "kept\r\n");
+    InitialBibleCtl();
+    EXPECT_EQ(QFile::permissions(profile) & (owner | others), owner);
+    QByteArray logs = KyvTest::ReadAll(profile + "Startup.Log");
+    for (const QString &name : QDir(profile).entryList({"Startup*"}, QDir::Files))
+        if (name != "Startup.Log")
+            logs += KyvTest::ReadAll(profile + name);
+    EXPECT_EQ(logs.count(line.toUtf8()), 1) << logs.toStdString();
 }
 
 TEST_F(BibleCtlStartup, PortableDataBesideTheProgram)

@@ -30,18 +30,9 @@ QMap<int, QStringList> &Notes()
     return notes;
 }
 
-QStringList Lines(const QByteArray &bytes)
-{
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
-}
-
 void FormatWeather(const QByteArray &bytes)
 {
-    QStringList lines = Lines(bytes);
+    QStringList lines = Fuzz::Lines(bytes);
     bool flag = false;
     for (int pass = 0; pass < 10; ++pass)
         if (!Weather::AutoFormatWeather(lines, flag) || flag)
@@ -55,7 +46,7 @@ void SumUpPedometer(const uint8_t *data, size_t size)
     const QList<QByteArray> parts = Fuzz::Parts(data, size, 3);
     Notes().clear();
     for (int i = 0; i < parts.size(); ++i)
-        Notes()[1 + i * 150] = Lines(parts[i]);
+        Notes()[1 + i * 150] = Fuzz::Lines(parts[i]);
     Pedometer::RecordPedometer();
 }
 

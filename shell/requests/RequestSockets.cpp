@@ -30,8 +30,11 @@ constexpr double UnknownPerSecond = 10;
 // they stand, then one line that counts the rest.
 constexpr int RefusalLines = 10;
 constexpr int RefusalWindowMs = 60 * 1000;
-// Connections that may wait for their owner's look-up at once (at least).
-constexpr int MostPendingOwners = 64;
+// Connections the system keeps waiting for the server to take them: a client
+// connecting in a loop must not fill the queue, or the user's next
+// connection is dropped and tried again only a second later. The system
+// caps it at its own limit.
+constexpr int MostWaitingConnections = 4096;
 
 QString SocketErrorText(QAbstractSocket::SocketError error)
 {
@@ -109,15 +112,10 @@ TSocketServer::TSocketServer(THost &host) : host_(host)
     QObject::connect(&idleSweep_, &QTimer::timeout, &idleSweep_, [this] { SweepIdle(); });
     refusalWindow_.setSingleShot(true);
     QObject::connect(&refusalWindow_, &QTimer::timeout, &refusalWindow_, [this] { SummariseRefusals(); });
-    // One look-up at a time: the answers come back in the order the clients came.
-    lookups_.setMaxThreadCount(1);
+    serverSocket_->setListenBacklogSize(MostWaitingConnections);
 }
 
-TSocketServer::~TSocketServer()
-{
-    Close();
-    lookups_.waitForDone();
-}
+TSocketServer::~TSocketServer() { Close(); }
 
 void TSocketServer::LogRefusal(const QString &text)
 {
@@ -380,50 +378,6 @@ void TSocketServer::Disconnected(const std::weak_ptr<TClient> &weak)
     Forget(client);
 }
 
-// A connection from this machine waits for its owner, looked up on a thread
-// of its own: however many connections the machine has, the window never
-// waits for a look-up. A look-up takes microseconds, so the places for
-// waiting connections are many (a busy machine may run the thread late):
-// clients of unknown owner are counted against their own limit once known.
-void TSocketServer::LookUpOwner(QTcpSocket *connection, const QString &peer)
-{
-    if (pending_.size() >= qMax(MostPendingOwners, 2 * maxConnections_)) {
-        LogRefusal(QStringLiteral("a client from ") + peer + QStringLiteral(" is refused: already ") +
-                   QString::number(pending_.size()) + QStringLiteral(" connections wait for their owner"));
-        Abort(connection);
-        connection->deleteLater();
-        return;
-    }
-    connection->setParent(nullptr);
-    const quint64 id = ++lastLookup_;
-    pending_.append({id, connection, peer});
-    QObject *context = serverSocket_.get();
-    lookups_.start([this, context, id, peerAddress = connection->peerAddress(), peerPort = connection->peerPort(),
-                    localAddress = connection->localAddress(), localPort = connection->localPort()] {
-        const auto owner = CSvrPeers::TcpClientOwner(peerAddress, peerPort, localAddress, localPort);
-        const bool own = owner && *owner == CSvrPeers::OwnUser();
-        // Back on the server's thread; dropped when the server has gone.
-        QMetaObject::invokeMethod(context, [this, id, own] { OwnerKnown(id, own); }, Qt::QueuedConnection);
-    });
-}
-
-void TSocketServer::OwnerKnown(quint64 id, bool own)
-{
-    const auto found = std::find_if(pending_.begin(), pending_.end(), [id](const TPendingOwner &p) { return p.Id == id; });
-    if (found == pending_.end())
-        return; // the server was closed meanwhile
-    const TPendingOwner entry = *found;
-    pending_.erase(found);
-    QTcpSocket *connection = entry.Connection;
-    if (!connection)
-        return;
-    if (connection->state() != QAbstractSocket::ConnectedState && connection->bytesAvailable() <= 0) {
-        connection->deleteLater(); // it left without a word
-        return;
-    }
-    AdmitTcp(connection, entry.Peer, own);
-}
-
 void TSocketServer::AdmitTcp(QTcpSocket *connection, const QString &peer, bool own)
 {
     if (!own && !UnknownPeerAllowed()) {
@@ -456,22 +410,18 @@ void TSocketServer::AcceptTcpConnections()
         // Qt stops reading from the system once this much waits unread, so a
         // request that does not fit shows as one byte too many.
         connection->setReadBufferSize(MaxRequestBytes + 1);
-        if (IsLoopback(connection->peerAddress()))
-            LookUpOwner(connection, peer);
-        else
-            AdmitTcp(connection, peer, false);
-    }
-}
-
-void TSocketServer::AbortPending()
-{
-    const QList<TPendingOwner> pending = pending_;
-    pending_.clear();
-    for (const TPendingOwner &entry : pending)
-        if (QTcpSocket *connection = entry.Connection) {
-            connection->abort();
-            connection->deleteLater();
+        // The owner of a connection from this machine is asked of the kernel
+        // at once (one query for the one connection, microseconds however
+        // many the machine holds): no connection waits for it, so no number
+        // of strangers' connections can make the user's wait or be refused.
+        bool own = false;
+        if (IsLoopback(connection->peerAddress())) {
+            const auto owner = CSvrPeers::TcpClientOwner(connection->peerAddress(), connection->peerPort(),
+                                                         connection->localAddress(), connection->localPort());
+            own = owner && *owner == CSvrPeers::OwnUser();
         }
+        AdmitTcp(connection, peer, own);
+    }
 }
 
 void TSocketServer::AcceptLocalConnections()
@@ -563,7 +513,6 @@ void TSocketServer::SetLimits(int maxConnections, int idleTimeoutMs, int secretT
 
 void TSocketServer::Close()
 {
-    AbortPending();
     CloseConnections();
     SummariseRefusals();
     settle_.stop();
@@ -587,8 +536,6 @@ int TSocketServer::ConnectionCount() const
     int count = 0;
     for (const TClientPtr &client : connections_)
         count += client->Device ? 1 : 0;
-    for (const TPendingOwner &entry : pending_)
-        count += entry.Connection ? 1 : 0;
     return count;
 }
 

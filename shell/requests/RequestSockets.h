@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -51,15 +50,6 @@ private:
     };
     using TClientPtr = std::shared_ptr<TClient>;
 
-    // A TCP connection from this machine whose owner is being looked up:
-    // it is neither read nor counted among the clients until the answer
-    // comes back from the look-up thread.
-    struct TPendingOwner {
-        quint64 Id = 0;
-        QPointer<QTcpSocket> Connection;
-        QString Peer;
-    };
-
     void Log(const QString &text) { host_.Log(text); }
     // A line about a refused or closed client: the first few of a while are
     // written as they stand, the rest counted and summed up in one line, so
@@ -69,10 +59,7 @@ private:
     // Whether one more client of unknown owner may be let in now: a client
     // connecting in a loop is refused past a rate, at once.
     bool UnknownPeerAllowed();
-    void LookUpOwner(QTcpSocket *connection, const QString &peer);
-    void OwnerKnown(quint64 id, bool own);
     void AdmitTcp(QTcpSocket *connection, const QString &peer, bool own);
-    void AbortPending();
     void Drop(TClient &client);
     void Forget(const TClientPtr &client);
     void Deliver(TClient &client, const QByteArray &bytes);
@@ -106,9 +93,6 @@ private:
     QElapsedTimer firstWaiting_;
     bool settled_ = false; // the quiet moment has passed: long requests are served too
     QTimer idleSweep_;
-    // The look-ups of owners, one at a time and in the order the clients came.
-    QList<TPendingOwner> pending_;
-    quint64 lastLookup_ = 0;
     // Clients of unknown owner let in lately: a bucket of UnknownBurst that
     // fills again at UnknownPerSecond.
     double unknownTokens_ = 0;
@@ -120,8 +104,6 @@ private:
     // The connection whose request runs now: closing the server meanwhile
     // (the request ended the program) lets its reply go out first.
     TClientPtr serving_;
-    // Last of the members: destroyed (and waited for) first.
-    QThreadPool lookups_;
 };
 
 } // namespace RequestServerModule

@@ -600,6 +600,55 @@ TEST_F(CSvrTest, SilentStrangersCannotKeepTheOwnerOut)
     EXPECT_EQ(Ask(own, "GetPassage"), "Reply: Ge 1:1");
 }
 
+// Connections of another account that arrive together, more than the
+// system's default queue and more than any number of owner look-ups that
+// could be made to wait, before the server has taken one of them: the user's
+// own TCP connection that comes right after them is taken and served.
+TEST_F(CSvrTest, AFloodOfStrangersJustBeforeTheOwnerDoesNotKeepTheOwnerOut)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process of another account here";
+    CSvr::SetLimits({8, 60000, 1500});
+    ASSERT_TRUE(CSvr::OpenServerTransportLayer());
+    const uint16_t port = CSvr::ListeningPort();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        constexpr int Strangers = 200;
+        for (int i = 0; i < Strangers; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            (void)!::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        }
+        const char done = 1;
+        (void)!::write(ready[1], &done, 1);
+        ::sleep(5);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::close(ready[1]);
+    // No event of the server runs meanwhile: all of them wait to be taken.
+    pollfd wait {ready[0], POLLIN, 0};
+    EXPECT_EQ(::poll(&wait, 1, 10000), 1) << "the other account's connections were not all taken by the system";
+    ::close(ready[0]);
+    clients.push_back(std::make_unique<QTcpSocket>());
+    QTcpSocket &own = *clients.back();
+    own.connectToHost("127.0.0.1", port);
+    ASSERT_TRUE(own.waitForConnected(2000));
+    EXPECT_EQ(Ask(own, "OpenServer"), "Reply: 4.00");
+    EXPECT_LE(CSvr::ConnectionCount(), 8 + 1);
+    ::kill(child, SIGKILL);
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+}
+
 } // namespace CSvrTestUnit
 
 namespace CSvrTestUnit {
