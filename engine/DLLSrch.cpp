@@ -473,6 +473,25 @@ int Failed(const QString &why)
 
 const QString CombineFailure = QStringLiteral("The verses of the query do not fit in the search's work area");
 
+// A group that holds a word the module lacks has no verses: its list is
+// emptied and the nodes its found words made are given back, so that the
+// group neither adds verses to an "or" nor marks words in the verses shown.
+void EmptyGroup()
+{
+    At(Walk.list) = 0;
+    if (Walk.groupHead > 0) {
+        const int kept = (Top() - Walk.groupHead) / NodeSize - 1;
+        Search().listcnt = kept;
+        Walk.q = kept > 0 ? NodeIndex(kept) : 0;
+        if (Walk.q > 0)
+            Field(Walk.q, wlink) = 0;
+        else
+            Walk.head = 0;
+        Walk.groupHead = 0;
+    }
+    UpdateMaxList();
+}
+
 int ListSrch()
 {
     TSearch &search = Search();
@@ -489,9 +508,17 @@ int ListSrch()
     Kyv().Options.Exclude(dbStrongs);
     const bool hasOr = tokens.contains(QStringLiteral("|"));
     int counter = 0;
-    bool anyTerm = false;
+    bool anyTerm = false;      // some group kept all of its words
+    bool groupFound = false;   // the group being read found a word
+    bool groupLacks = false;   // the group being read holds a word the module lacks
     bool applied = false;
-    QString skipped;   // why the terms passed over beside "|" failed
+    QString skipped;   // why the groups emptied beside "|" failed
+    const auto endGroup = [&] {
+        if (groupLacks)
+            EmptyGroup();
+        anyTerm = anyTerm || (groupFound && !groupLacks);
+        groupFound = groupLacks = false;
+    };
     TOperator waiting = SearchNil;
     int span = 1;
     bool joined = false;
@@ -504,6 +531,7 @@ int ListSrch()
         }
         if (OperatorCharacters().contains(token[0])) {
             const TOperator op = OperatorOf(token[0]);
+            endGroup();
             if (!(i == 0 && token == QStringLiteral("~")))
                 CheckGroup();
             Kyv().Options.Exclude(dbStrongs);
@@ -538,20 +566,27 @@ int ListSrch()
             continue;
         }
         ++counter;
-        const bool prefix = token.size() > 1 && token.endsWith(QLatin1Char('*'));
         const int key = joined ? counter | JoinedKey : counter;
         joined = false;
-        const int result = ListGet(prefix ? token.chopped(1) : token, prefix, key);
         ++Walk.groupWords;
+        // The rest of a group that already lacks a word cannot give it verses.
+        if (groupLacks)
+            continue;
+        const bool prefix = token.size() > 1 && token.endsWith(QLatin1Char('*'));
+        const int result = ListGet(prefix ? token.chopped(1) : token, prefix, key);
         if (result == leNone) {
-            anyTerm = true;
+            groupFound = true;
             continue;
         }
         const QString typed = TypedWord(tokens, i);
-        if (!hasOr || !LastError.isEmpty())
+        // Only a word the module lacks empties its group; a list that does
+        // not fit or is damaged fails the search, as it would without "|".
+        if (!hasOr || result != leNotFound || !LastError.isEmpty())
             return Failed(TermFailure(result, typed));
         skipped += (skipped.isEmpty() ? QString() : QStringLiteral("; ")) + TermFailure(result, typed);
+        groupLacks = true;
     }
+    endGroup();
     if (tokens.size() == 1)
         search.SearchForPhrase = false;
     if (!anyTerm)
@@ -565,6 +600,14 @@ int ListSrch()
         return Failed(CombineFailure);
     search.search_word.clear();
     return srFound;
+}
+
+// A verse slot the module keeps no text for (a verse its translation
+// lacks): no search finds it, "~" included.
+bool LacksText(qint32 verse)
+{
+    qint32 offset = 0;
+    return DLLVrsn::ReadNdx(quint32(verse), ModuleLayout::ftTextNdx, offset) <= 0;
 }
 
 TVerseListArray CopyResult()
@@ -643,12 +686,20 @@ int DoSearchNot(const QString &text, TVerseListArray &list, bool phrase)
     out.reserve(universe.size() + found.size());
     out.append(0);
     int j = 1;
-    for (qint32 v : universe) {
-        while (j <= n && found[j] < v)
-            ++j;
-        if (j <= n && found[j] == v)
-            continue;
-        out.append(v);
+    const qint32 total = DLLVrsn::MdsPtr && DLLVrsn::MdsPtr->Version ? Version().TotalVerses() : BibleVerses;
+    try {
+        for (qint32 v : universe) {
+            while (j <= n && found[j] < v)
+                ++j;
+            if (j <= n && found[j] == v)
+                continue;
+            if (v >= 1 && v <= total && LacksText(v))
+                continue;
+            out.append(v);
+        }
+    } catch (const std::exception &error) {
+        LastError = QString::fromUtf8(error.what());
+        return srError;
     }
     out[0] = int(out.size()) - 1;
     out.append(found.mid(n + 1));

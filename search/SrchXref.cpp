@@ -400,8 +400,14 @@ void SrchXref_FormKeyDown(TSrchXrefWindow &W, int &Key, bool Ctrl, bool Shift, b
     }
     if (!moved)
         return;
-    W.PaneSetNoteNmbr(VerseIndexToVerseNo(W, index));
+    const int target = index;
+    W.PaneSetNoteNmbr(VerseIndexToVerseNo(W, target));
     SrchXref_FormSyncToVerseNo(W, W.PaneNoteNmbr());
+    // While it scrolls the text box reports the hit on its top line; near
+    // the end of the list that is not the hit the key went to (the last
+    // hits share the last screen), and Ctrl+End pressed again would step
+    // back to it.
+    W.PaneIndexPtr() = target;
     // A list that fits the window has no scroll bar and does not move, so
     // nothing else tells the caption that the current hit changed.
     SrchXref_FormTitle(W);

@@ -179,6 +179,35 @@ TEST_F(VBModalTest, AFormThatStepsAsideForAnotherDialogStaysOpenUntilItsExit)
     EXPECT_FALSE(VB::IsModalForm());
 }
 
+// A form run by a loop of its own (not by ShowForm) is not hidden when it
+// steps aside: hiding would end that loop, and the form would close under
+// the user as the range dialog returns. It stays open and modal until its Exit.
+TEST_F(VBModalTest, AFormRunByItsOwnLoopStaysOpenWhenItStepsAside)
+{
+    CountShellBringsForward();
+    TSampleDialog form, range;
+    bool visibleWhileRange = false;
+    QWidget *modalAfter = nullptr;
+    QTimer::singleShot(0, [&] {
+        VB::StepAside(form.Form, [&] {
+            visibleWhileRange = form.Form->isVisible();
+            QTimer::singleShot(0, [&] { KeyClick(range.Edit, Qt::Key_Escape); });
+            VB::ShowForm(range.Form);
+        });
+        QTimer::singleShot(0, [&] {
+            modalAfter = QApplication::activeModalWidget();
+            if (!form.Form.isNull() && form.Form->isVisible())
+                KeyClick(form.Edit, Qt::Key_Escape);
+        });
+    });
+    form.Form->exec();
+
+    EXPECT_TRUE(visibleWhileRange) << "the form stays in sight under the range dialog";
+    EXPECT_EQ(range.ExitClicks, 1);
+    EXPECT_EQ(modalAfter, form.Form.data()) << "the form's loop ended when it stepped aside";
+    EXPECT_EQ(form.ExitClicks, 1);
+}
+
 // The main window keeps its dictionary form: shown modally (also when it
 // was already open), never on the stack, never freed, and shown again the
 // next time.

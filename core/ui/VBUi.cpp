@@ -303,10 +303,16 @@ QDialog *ShowForm(QDialog *Form)
 void StepAside(QDialog *Form, const std::function<void()> &Work)
 {
     QPointer<QDialog> alive(Form);
-    Form->setProperty(SteppedAside, true);
-    Form->hide();
+    // Hiding a dialog ends the modal loop that runs it; only ShowForm's loop
+    // runs again afterwards. A form run any other way stays where it is,
+    // under the dialog Work opens, so that it is still open when Work ends.
+    const bool loopRunsAgain = Stack().contains(Form) || IsDictionaryForm(Form);
+    if (loopRunsAgain) {
+        Form->setProperty(SteppedAside, true);
+        Form->hide();
+    }
     Work();
-    if (alive)
+    if (alive && loopRunsAgain)
         alive->show();
 }
 

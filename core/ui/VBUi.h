@@ -27,7 +27,9 @@ QDialog *ShowForm(QDialog *Form);
 
 // Runs Work with Form out of sight (a form that opens its range or
 // selection dialog in its own place), then shows Form again. Form stays
-// open: when ShowForm is running it, its modal loop goes on afterwards.
+// open: when ShowForm is running it, its modal loop goes on afterwards; a
+// form that ShowForm does not run stays in sight under Work's dialog, since
+// hiding it would end whatever loop runs it.
 void StepAside(QDialog *Form, const std::function<void()> &Work);
 
 // The open modal forms, the top (last shown) last.

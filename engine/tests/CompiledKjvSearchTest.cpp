@@ -264,11 +264,36 @@ TEST_F(CompiledKjvSearchTest, BooleanQueries)
     const auto theOrAnd = Scan([](const QStringList &w) { return Has(w, "the") || Has(w, "and"); });
     ASSERT_GT(theOrAnd.size(), 28000);
     Compare("the | and", theOrAnd);
-    // A missing word beside "|" is passed over; elsewhere it fails the search.
+    // A missing word beside "|" empties its own group (the words around it
+    // without an operator, a phrase, a hyphenated word): the other operands
+    // of the "or" still count, and only they. Elsewhere it fails the search.
     Compare("a | zzzz", WithWord("a"));
     Compare("jesus | moses | zzzz", Scan([](const QStringList &w) { return Has(w, "jesus") || Has(w, "moses"); }));
+    const auto peace = WithWord("peace");
+    const auto love = WithWord("love");
+    const struct {
+        const char *query;
+        bool phrase;
+        const QList<qint32> &expected;
+    } emptied[] = {
+        {"love zzzz | peace", false, peace},
+        {"zzzz love | peace", false, peace},
+        {"peace | love zzzz", false, peace},
+        {"love-zzzz | peace", false, peace},
+        {"peace | zzzz-love", false, peace},
+        {"in the zzzz | love", true, love},
+        {"love | in the zzzz", true, love},
+        {"love & peace zzzz | love", false, love},
+    };
+    for (const auto &c : emptied)
+        Compare(c.query, c.expected, c.phrase);
+    // The words of an emptied group are not marked in the verses shown.
+    TVerseListArray found;
+    ASSERT_EQ(DLLSrch::DoSearch("love zzzz | peace", found, false), DLLSrch::srFound);
+    const int nodes = (found.value(found.value(0) + 1) - 1) / DLLSrch::Area::NodeSize;
+    EXPECT_EQ(nodes, 1) << "only \"peace\" keeps a node";
     TVerseListArray list;
-    for (const char *query : {"jesus zzzz", "zzzz", "zzzz | yyyy", "yyyy | zzzz"}) {
+    for (const char *query : {"jesus zzzz", "zzzz", "zzzz | yyyy", "yyyy | zzzz", "jesus zzzz | yyyy"}) {
         EXPECT_EQ(DLLSrch::DoSearch(query, list, false), DLLSrch::srFailed) << query;
         EXPECT_TRUE(DLLSrch::LastSearchError().contains("zzzz")) << query;
     }

@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 
 #include "compiler/KjvModule.h"
+#include "core/KyvTypes.h"
 #include "core/NeighbourServices.h"
 #include "core/UniCode.h"
 #include "engine/DLLSrch.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +57,13 @@ protected:
         genesis[2] = QStringLiteral("1:3 ") + GreekCapitals;
         genesis[3] = QStringLiteral("1:4 ") + GluedQuote;
         books.insert(QStringLiteral("Ge"), genesis.join(QStringLiteral("\n")));
+        // A verse the text lacks, as many modern translations lack Lu 17:36:
+        // its slot is kept, with no word in it.
+        QStringList luke = books.value(QStringLiteral("Lu")).split(QStringLiteral("\n"));
+        for (QString &line : luke)
+            if (line.startsWith(QLatin1String("17:36 ")))
+                line = QStringLiteral("17:36");
+        books.insert(QStringLiteral("Lu"), luke.join(QStringLiteral("\n")));
         const QString def = QString::fromUtf8(KyvTest::ReadAll(kjv + QStringLiteral("KJV.Def")));
         const KjvModule::TCompileResult result = KjvModule::CompileSource(
             QStringLiteral("KJV"), def, books, root + QStringLiteral("/source/"), root + QStringLiteral("/module/"));
@@ -134,6 +144,33 @@ TEST_F(CompiledScriptsSearchTest, AGreekWordInCapitalsIsItsSmallForm)
     EXPECT_EQ(Found(u"θεος"_qs), (QList<qint32>{2, 3}));
     EXPECT_EQ(Found(u"ΘΕΟΣ"_qs), (QList<qint32>{2, 3}));
     EXPECT_EQ(Found(u"Ιησους"_qs), (QList<qint32>{3}));
+}
+
+// "~ word" lists the verses whose text does not hold the word: a verse slot
+// the text lacks holds no text at all and is not one of them.
+TEST_F(CompiledScriptsSearchTest, ANotSearchListsNoVerseTheTextLacks)
+{
+    const QStringList &kjv = KyvTest::KjvVerses();
+    const auto at = std::find_if(kjv.begin(), kjv.end(), [](const QString &verse) {
+        return verse.startsWith(QLatin1String("Two men shall be in the field"));
+    });
+    ASSERT_NE(at, kjv.end());
+    const int lacking = int(at - kjv.begin()) + 1;   // Lu 17:36
+    ASSERT_TRUE(Found(QStringLiteral("taken & left & field")).size() > 0);
+    EXPECT_FALSE(Found(QStringLiteral("taken & left & field")).contains(lacking)) << "the slot holds no words";
+    const QList<qint32> zebulun = Found(QStringLiteral("Zebulun"));
+    ASSERT_GT(zebulun.size(), 10);
+    QList<qint32> expected;
+    for (qint32 verse = 1; verse <= 31102; ++verse)
+        if (verse != lacking && !zebulun.contains(verse))
+            expected.append(verse);
+    EXPECT_EQ(Found(QStringLiteral("~ Zebulun")), expected);
+    // The same with the user's verse list as the verses searched.
+    KyvTypes::SearchVerseList = {3, zebulun.first(), lacking - 1, lacking};
+    Services::ShellQueries.SearchUserVerseList.Set([] { return true; });
+    EXPECT_EQ(Found(QStringLiteral("~ Zebulun")), QList<qint32>{lacking - 1});
+    Services::ShellQueries.SearchUserVerseList.Reset();
+    KyvTypes::SearchVerseList.clear();
 }
 
 TEST_F(CompiledScriptsSearchTest, TheWordsAreInTheOrderTheSearchLooksThemUpIn)

@@ -410,8 +410,8 @@ const Services::THookGroup HooksGroup([] { Hooks(); });
 
 void ToolsBackup()
 {
-    TBackup form(ModalForms::Owner());
-    form.exec();
+    // Through ShowForm, whose loop goes on when Set Range brings the form back.
+    VB::ShowForm(new TBackup(ModalForms::Owner()));
 }
 
 } // namespace BackupForm

@@ -44,6 +44,13 @@ TEST_F(KjvOnlyStartTest, TheWindowShowsTheKingJamesBible)
     ASSERT_TRUE(form.FormOpen) << LiteTest::ShownTexts(**dialogs_).join("\n").toStdString();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The first window lies inside the screen's available area, frame and all.
+    const QRect area = form.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form.frameGeometry()))
+        << form.frameGeometry().x() << "," << form.frameGeometry().y() << " " << form.frameGeometry().width() << "x"
+        << form.frameGeometry().height() << " on " << area.width() << "x" << area.height();
+    EXPECT_GE(form.width(), 300);
+    EXPECT_GE(form.height(), 300);
     EXPECT_EQ(form.FindCurrentModuleAbr(), "KJV");
     QTRY_VERIFY(form.PanelCaption->text().startsWith("Ge 1:1"));
     TPaint *versions = form.FindPaintClass(wiVersions);

@@ -271,6 +271,30 @@ TEST_F(SearchDialogTest, AnEmptyResultIsReportedAndThePageStays)
     EXPECT_EQ(results->SearchVerses, verses);
     EXPECT_EQ(results->ChapterText, page);
     EXPECT_EQ(int(LiteTest::ShownTexts(**dialogs_).size()), shown + 1);
+
+    // The next start shows the page of the search that found it, not the
+    // search that found nothing; the typed text stays in the history.
+    form_->CloseForm();
+    form_.reset();
+    form_ = std::make_unique<TFormMain>();
+    form_->FormCreate();
+    ASSERT_TRUE(form_->FormOpen);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    ASSERT_NE(form_->SelectWindowsTabForModule(wiSearch, "KJV"), nullptr);
+    form_->CanvasRefresh();
+    TPaint *again = nullptr;
+    QTRY_VERIFY((again = form_->FindPaintClass(wiSearch)) && again->SearchVerses.value(0) > 0);
+    EXPECT_EQ(again->SearchVerses, verses);
+    EXPECT_TRUE(again->ChapterText.contains("Laadah")) << again->ChapterText.toStdString();
+    EXPECT_EQ(User::Settings().GetCurrentSearchText(), "Laadah");
+    bool phrase = false;
+    int low = 0, high = 0;
+    QStringList ranges, texts;
+    QString module;
+    User::Settings().FormSearchLoad(phrase, low, high, ranges, texts, module);
+    EXPECT_EQ(texts.value(0), "zzyzx") << "the typed text is offered again";
+    EXPECT_EQ(int(LiteTest::ShownTexts(**dialogs_).size()), shown + 1) << "no box at the start";
 }
 
 } // namespace

@@ -330,10 +330,11 @@ TEST_F(SearchTest, WildcardsMatchTheirWordsOnly)
         EXPECT_EQ(database_->SearchKey(id).size(), 4) << database_->SearchKey(id).toStdString();
 }
 
-// Beside "|" a missing word is passed over, as Kyv passes it: the "or" finds
-// its other words, an "and" with nothing left finds nothing, and a query of
-// missing words only finds nothing.
-TEST_F(SearchTest, AnOrWithAMissingWordFindsItsOtherWords)
+// Beside "|" a missing word empties its own operand, as in Kyv: the words
+// around it without an operator, a phrase or a hyphenated word find nothing,
+// the "or" finds its other operands, an "and" with an empty operand finds
+// nothing, and a query of missing words only finds nothing.
+TEST_F(SearchTest, AnOrWithAMissingWordFindsItsOtherOperandsOnly)
 {
     const List love = Search("love", false).Verses;
     const List peace = Search("peace", false).Verses;
@@ -344,18 +345,27 @@ TEST_F(SearchTest, AnOrWithAMissingWordFindsItsOtherWords)
     } cases[] = {
         {"love | qqzzx", love},
         {"qqzzx | love", love},
-        {"qqzzx love | peace", Operate(love, peace, DBSearch::ListOr)},
+        {"qqzzx love | peace", peace},
+        {"love qqzzx | peace", peace},
+        {"peace | love qqzzx", peace},
+        {"in the qqzzx | love", love},
+        {"love-qqzzx | peace", peace},
+        {"peace | qqzzx-love", peace},
         {"love & qqzzx | peace", peace},
+        {"love & peace qqzzx | love", love},
         {"love ~ qqzzx | peace", Operate(love, peace, DBSearch::ListOr)},
         {"qqzzx | zzqqx", List{0}},
     };
     for (const auto &c : cases)
         for (const bool phrase : {false, true})
             EXPECT_EQ(Search(c.query, phrase).Verses, c.expected) << c.query << (phrase ? " as phrase" : "");
-    // The found words are marked; the missing one has no entry.
-    const auto result = Search("qqzzx | love", false);
-    ASSERT_EQ(result.CtlCount, 1);
-    EXPECT_EQ(database_->SearchKey(result.Ctls[1].LowWordId), "Love");
+    // The found words are marked; the missing one has no entry, nor do the
+    // found words of its emptied operand.
+    for (const char *query : {"qqzzx | love", "peace qqzzx | love", "love | in the qqzzx", "peace-qqzzx | love"}) {
+        const auto result = Search(query, false);
+        ASSERT_EQ(result.CtlCount, 1) << query;
+        EXPECT_EQ(database_->SearchKey(result.Ctls[1].LowWordId), "Love") << query;
+    }
 }
 
 TEST_F(SearchTest, AMissingWordStopsTheSearch)

@@ -11,6 +11,7 @@
 #include "lite/ui/main/Initial.h"
 #include "lite/ui/main/KyvLite.h"
 
+#include <QScreen>
 #include <QCoreApplication>
 #include <QFile>
 #include <QDir>
@@ -163,7 +164,14 @@ TEST_F(StartupTest, WithTheSystemDictionaryEveryStepRunsInOrder)
         EXPECT_EQ(form.windowTitle(), Form_Main::Caption());
         EXPECT_TRUE(form.windowTitle().startsWith(QStringLiteral("Valdrune Lite Version 1.01 (")));
         EXPECT_TRUE(form.windowTitle().endsWith(QLatin1Char(')')));
-        EXPECT_EQ(form.size(), QSize(1024, 768));
+        // 1024 x 768 where the screen's available area holds it with a frame,
+        // else smaller: never past that area.
+        const QRect area = form.screen()->availableGeometry();
+        if (area.width() >= 1024 + 16 && area.height() >= 768 + 40)
+            EXPECT_EQ(form.size(), QSize(1024, 768));
+        EXPECT_LE(form.width(), 1024);
+        EXPECT_LE(form.height(), 768);
+        EXPECT_TRUE(area.contains(form.frameGeometry()));
         EXPECT_TRUE(form.FormOpen);
         EXPECT_EQ(form.ResizeInfo.Width, -1.0f);
         EXPECT_EQ(Initial::SequenceLog(), Initial::InitializeOrder());

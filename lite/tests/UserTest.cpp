@@ -302,6 +302,40 @@ TEST_F(UserTest, OneModuleMoreOrAnotherOrderResetsTheModuleStatus)
 }
 
 // Damaged bookmarks load with defaults for what does not read, and stay on disk.
+// A search range in a bookmark that no Bible has, or reversed, is the whole
+// Bible, as the dialog's own bounds are; a range inside the Bible is kept.
+TEST_F(UserTest, AnImpossibleSearchRangeIsTheWholeBible)
+{
+    const struct {
+        const char *name;
+        const char *lower, *upper;
+        int low, high;
+    } cases[] = {
+        {"range past the Bible", "40000", "-5", 1, 31102},
+        {"range below", "-5", "100", 1, 31102},
+        {"range above", "100", "40000", 1, 31102},
+        {"range reversed", "500", "100", 1, 31102},
+        {"range kept", "100", "500", 100, 500},
+        {"one verse", "7", "7", 7, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWithLine(c.name, TUser::uLowerVerseRange, QLatin1String(c.lower));
+        QStringList lines = FileLines(c.name);
+        lines[TUser::uUpperVerseRange] = TUser::Key(TUser::uUpperVerseRange) + QLatin1String(c.upper);
+        ASSERT_TRUE(IOLib::SaveToFile(lines, Path(c.name)));
+        TUser user;
+        ASSERT_TRUE(user.LoadUserSettings(c.name));
+        bool phrase = false;
+        int low = 0, high = 0;
+        QStringList ranges, texts;
+        QString module;
+        user.FormSearchLoad(phrase, low, high, ranges, texts, module);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(high, c.high);
+    }
+}
+
 TEST_F(UserTest, DamagedFilesLoadAndStay)
 {
     const struct {

@@ -274,6 +274,37 @@ TEST_P(SearchFormTest, EachModuleShowsItsOwnHits)
     EXPECT_NE(windows[0]->NotePtr, windows[1]->NotePtr);
 }
 
+// Opened over a passage window of another Bible, with nothing selected in
+// it, the search ticks the Bible of that window, not the default one.
+TEST_P(SearchFormTest, TheBibleOfThePassageWindowInFrontIsTicked)
+{
+    const TNotePtr second = SearchFormTestAddLoveBible(engine);
+    ASSERT_GE(second, 0);
+    SearchFormTestPreselect(0);
+    SearchFormTestPreselect(second);
+    for (const TNotePtr bible : {second, TNotePtr(0)}) {
+        SCOPED_TRACE(bible);
+        TMdiChild *passage = Make(ctVSN, 1, VSN, bible);
+        passage->Frame()->show();
+        passage->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(MdiCTL::GetActiveChild(), passage);
+        TSearch dialog;
+        dialog.FormInit(false, true);
+        ASSERT_EQ(dialog.DLSearchDataBase->count(), 2);
+        QStringList ticked;
+        for (int i = 0; i < dialog.DLSearchDataBase->count(); ++i)
+            if (dialog.DLSearchDataBase->item(i)->checkState() == Qt::Checked)
+                ticked << dialog.DLSearchDataBase->item(i)->text();
+        ASSERT_EQ(ticked.size(), 1);
+        BibleFil::BibleCtl->FindModuleType(VSN, bible);
+        const QString abbreviation = BibleFil::BibleCtl->GetModuleAbr();
+        BibleFil::BibleCtl->EndAccess();
+        EXPECT_TRUE(ticked.first().startsWith(abbreviation + QStringLiteral(" - "))) << ticked.first().toStdString();
+        MdiCTL::DeleteChild(passage);
+    }
+}
+
 // Up and Down step through the module list within its ends, and Space ticks
 // the current module as a click does (one module unless several are asked for).
 TEST_P(SearchFormTest, TheModuleListStepsWithUpAndDownAndTicksWithSpace)
@@ -511,6 +542,24 @@ TEST_P(SearchFormTest, RightToLeftTypingAndTheSearchTextFont)
     EXPECT_EQ(dialog.DLText->height(), QFontMetrics(dialog.DLText->font()).height() + 2);
     EXPECT_EQ(dialog.DLText->palette().color(QPalette::Base),
               Common::ToQColor(KyvTypes::Opt.BackColor[wcSearchWindow]));
+}
+
+// F5 with no bookmark yet tells the user how to add one in an information
+// box: nothing is wrong.
+TEST_P(SearchFormTest, BookmarksWithoutOneAreNewsNotAnError)
+{
+    Search::InstallUiServices();
+    const auto reset = qScopeGuard([] {
+        ShellCommands::ResetAll();
+        MdiChildHooks::Pane.FormSearchActivate.Reset();
+        MdicformCommands::Hooks.BookMarks.Reset();
+    });
+    ASSERT_EQ(host->BookMarks, nullptr);
+    const qsizetype before = dialogs->Shown().size();
+    ShellCommands::Handler(miSearchBookMark)(nullptr);
+    ASSERT_EQ(dialogs->Shown().size(), before + 1);
+    EXPECT_EQ(dialogs->Shown().last().Type, Platform::TDialogType::Information)
+        << dialogs->Shown().last().Text.toStdString();
 }
 
 } // namespace

@@ -298,6 +298,12 @@ void TSearch::FormInit(bool ToolBarSender, bool WordSearchFlg)
             // A Greek module keeps its text in the legacy letter code.
             if (DLLCalls::CodePage(NoteType, NotePtr) == CDPG_Greek)
                 proposed = GrkHeb::ConvertUnicodeToKyvGreek(proposed, QStringLiteral("TSearch.FormShowRtn"));
+        } else if (child->FormId == ctVSN && child->NoteType == VSN && child->NotePtr >= 0) {
+            // The Bible the user is reading is the one ticked, though
+            // nothing is selected in it: the default Bible would search
+            // another text than the window in front.
+            NoteType = SearchNoteType = VSN;
+            NotePtr = SearchNotePtr = child->NotePtr;
         }
     }
     DLSearchRange->setEditText(State().search_range);
@@ -806,7 +812,12 @@ void TSearch::ExecuteSearch(TDataBaseOptions Options)
     child->AltVersionID = bible && ShowAlternateVersions->isChecked() ? KyvTypes::AlternateVersions : TAltVersion();
     child->VerseList = KyvTypes::SearchVerseList;
     child->SearchPtr = 1;
+    // New hits start at the first one, which the window shows at its top;
+    // the hit number of the search shown before would name another verse.
+    child->IndexPtr = 1;
     DispSrch::DispSrch_FormInit(child);
+    if (child->FormId == ctSCH && child->VerseList.value(0) > 0)
+        child->SetNoteNmbr(child->VerseList[child->IndexPtr]);
     if (QWidget *frame = child->Frame()) {
         frame->raise();
         frame->activateWindow();

@@ -96,7 +96,10 @@ void InstallUiServices()
     });
     ShellCommands::Handler(miSearchBookMark).Set([](QObject *) {
         if (!MdiForm || !MdiForm->BookMarks || MdiForm->BookMarks->Count() == 0) {
-            Msgs::ErrMsgRtn(Msgs::ErrorBookMarkNoEntries, QString());
+            // No bookmark yet is news for a new user, not a fault: an
+            // information box, with the message's own title and text.
+            const QString caption = Msgs::GetMessage(Msgs::ErrorBookMarkNoEntries);
+            Msgs::MessageBox(Msgs::GetMessageText(), MDialog::mtInformation, {MDialog::mbOK}, caption);
             return;
         }
         ShowBookMarks(QString(), ntUndefined, -1, -1, -1);

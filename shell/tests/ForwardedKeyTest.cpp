@@ -6,13 +6,21 @@
 #include "shell/tests/PickerFixture.h"
 
 #include "core/VirtualKeys.h"
+#include "core/WinSysMessages.h"
 #include "core/ui/VBUi.h"
 #include "engine/DLLSrch.h"
+#include "platform/Messages.h"
 #include "search/ui/SearchUiInstall.h"
+#include "textwin/TextWinServices.h"
 #include "textwin/ui/RichBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +89,98 @@ TEST_F(ForwardedKeyTest, SteppingPastEitherEndOfASearchKeepsTheHit)
     EXPECT_EQ(child->IndexPtr, 1);
     EXPECT_EQ(child->GetNoteNmbr(), hits[1]);
     EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/2)"))) << child->FormCaption.toStdString();
+}
+
+// Ctrl+End goes to the last hit; pressed again there it changes nothing:
+// the window stays on the last hit and the caption says n/n.
+TEST_F(ForwardedKeyTest, CtrlEndAtTheLastHitStaysThere)
+{
+    Search::InstallUiServices();
+    form->EnableBuiltCommands();
+    form->FormShowExitCompleted = true;
+    form->show();
+    TVerseListArray hits;
+    TMdiChild *child = SearchWindow(QStringLiteral("faith"), hits);
+    ASSERT_NE(child, nullptr);
+    const int n = hits.value(0);
+    ASSERT_GT(n, 40) << "more hits than one screen shows";
+    child->activateWindow();
+    child->MWPBox->setFocus();
+    const QString last = QStringLiteral("(%1/%1)").arg(n);
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        Press(child, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(child->IndexPtr, n);
+        EXPECT_EQ(child->GetNoteNmbr(), hits[n]);
+        EXPECT_TRUE(child->FormCaption.contains(last)) << child->FormCaption.toStdString();
+        // The text box, scrolled to its end, reports the hit on its top line
+        // (the last hits share the last screen).
+        Platform::SendWindowMessage(child->MWPBox->parentWidget(), WinSys::CM_RichBoxUpdateTitle, uintptr_t(n - 3),
+                                    n - 2);
+        QApplication::processEvents();
+    }
+}
+
+// A second search in a window that was moved on through its hits starts at
+// its first hit: the caption's number and reference are the hit at the
+// caret, the one Enter opens.
+TEST_F(ForwardedKeyTest, ASecondSearchInAUsedWindowStartsAtItsFirstHit)
+{
+    Search::InstallUiServices();
+    form->EnableBuiltCommands();
+    form->FormShowExitCompleted = true;
+    form->show();
+    TVerseListArray hits;
+    TMdiChild *child = SearchWindow(QStringLiteral("love"), hits);
+    ASSERT_NE(child, nullptr);
+    child->activateWindow();
+    child->MWPBox->setFocus();
+    for (int i = 0; i < 7; ++i)
+        Press(child, Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_EQ(child->IndexPtr, 8);
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(8/%1)").arg(hits.value(0))));
+
+    // The same window, the New Testament only.
+    DLLSrch::SetRange(23146, 31102);
+    TVerseListArray second;
+    ASSERT_EQ(DLLSrch::SearchWd(VSN, 0, {}, QStringLiteral("love"), second), 0);
+    DLLSrch::ClearRange();
+    KyvTypes::SearchVerseList = second;
+    MdiCTL::TB_Srch(nullptr, VSN, 0, {}, false);
+    QApplication::processEvents();
+    ASSERT_EQ(MdiCTL::GetActiveChild(), child) << "the results window is reused";
+    EXPECT_EQ(child->IndexPtr, 1);
+    EXPECT_EQ(child->GetNoteNmbr(), second[1]);
+    EXPECT_EQ(child->CurrentVerse(), second[1]) << "the hit at the caret";
+    EXPECT_TRUE(child->FormCaption.contains(QStringLiteral("(1/%1)").arg(second.value(0))))
+        << child->FormCaption.toStdString();
+}
+
+// Alt pressed and released alone in a text window (a window of its own)
+// makes the main window the active one with its menu bar focused: the menu
+// bar's letters (Alt+F, or F there) are the main window's keys.
+TEST_F(ForwardedKeyTest, AltReleasedInATextWindowReachesTheMenu)
+{
+    // As the main window's own installation sets it.
+    TextWin::Services().SetFocusOnMainMenuBar.Set([this] { form->SetFocusOnMainMenuBar(); });
+    const auto uninstall = qScopeGuard([] { TextWin::Services().SetFocusOnMainMenuBar.Reset(); });
+    form->EnableBuiltCommands();
+    form->FormShowExitCompleted = true;
+    form->show();
+    TMdiChild *child = Passage(John3v16);
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(child->MWPBox, nullptr);
+    child->activateWindow();
+    child->MWPBox->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), child->Frame());
+
+    Press(child, Qt::Key_Alt, Qt::AltModifier);
+    QMenuBar *bar = form->menuBar();
+    EXPECT_EQ(QApplication::activeWindow(), form.get()) << "the main window is the active one";
+    EXPECT_EQ(QApplication::focusWidget(), bar) << "the menu bar has the keyboard";
+
+    ASSERT_FALSE(bar->actions().isEmpty());
 }
 
 // A key handed to the main window while it holds one is not handed again.

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -183,7 +184,15 @@ void TMdiForm::BringFormToFront(int SenderKind, bool EditorFirst)
 
 void TMdiForm::SetFocusOnMainMenuBar()
 {
-    if (ToolBarArea && ToolBarArea->isVisible())
+    // The text windows are windows of their own: the menu bar answers the
+    // keyboard (a menu's letter, Alt with it) only once the main window is
+    // the active one, so a focus given inside it alone would leave the keys
+    // in the text window.
+    raise();
+    activateWindow();
+    if (QMenuBar *bar = menuBar(); bar && bar->isVisible() && !bar->actions().isEmpty())
+        bar->setFocus(Qt::MenuBarFocusReason);
+    else if (ToolBarArea && ToolBarArea->isVisible())
         ToolBarArea->setFocus();
     else
         setFocus();

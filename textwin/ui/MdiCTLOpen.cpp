@@ -295,7 +295,11 @@ void TB_Srch(QObject *Sender, TNoteType NoteType, TNotePtr NotePtr, TDataBaseOpt
         child->AltVersionID = alternates;
         child->VerseList = KyvTypes::SearchVerseList;
         child->SearchPtr = 1;
+        // New hits start at the first one, which the window shows at its top.
+        child->IndexPtr = 1;
         DispSrch::DispSrch_FormInit(child);
+        if (child->FormId == ctSCH && child->VerseList.value(0) > 0)
+            child->SetNoteNmbr(child->VerseList[child->IndexPtr]);
         MdicformPopup::PopMenuSetup(child);
         MdicformTabs::ShowTabs(child);
         child->ChildCallerZOrder = SetChildCallerZOrder(Sender);

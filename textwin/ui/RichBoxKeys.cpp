@@ -386,6 +386,11 @@ bool TRichBox::PositionKeyCtrlEnd()
     // the window as its current one (a list window's last item), where the
     // top of the last screen would stand for it otherwise.
     PositionCaretAtText(qMax(0, onLast - 1), 0);
+    // The window names its current item in its caption from the position
+    // reported here: the last item, not the top of the last screen, so that
+    // Ctrl+End pressed again at the end leaves the caption as it was.
+    Platform::SendWindowMessage(parentWidget(), WinSys::CM_RichBoxUpdateTitle,
+                                uintptr_t(LineControlToExternalParagraphNo(int(FLineControl.size()) - 1)), line + 1);
     return true;
 }
 

@@ -675,6 +675,9 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
     QList<qint32> result{0}, operand{0};
     int p = 0, operandFirst = 0, operandWords = 0, countAtOperator = 0;
     bool operandHasVerses = false;
+    // The operand holds a word the module lacks: it has no verses, and the
+    // words it found are not marked.
+    bool operandLacks = false;
     TOperator previous = opOr;
     int distance = 0;
 
@@ -696,6 +699,10 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
         operand[0] = kept;
     };
     auto finishOperand = [&] {
+        if (operandLacks) {
+            operand = {0};
+            search.count = countAtOperator;
+        }
         verify();
         Apply(previous, distance, result, operand);
         // The words of a "not" operand are never marked.
@@ -704,10 +711,11 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
     };
 
     const QList<TQueryTerm> terms = SplitQuery(text);
-    // In a query with "|" a word the module lacks is passed over, so that an
-    // "or" still finds its other words ("xyzzy | love" finds "love"); an
-    // operand left without words adds nothing to an "or" and leaves nothing
-    // of an "and".
+    // In a query with "|" a word the module lacks empties its own operand
+    // (the words around it without an operator, a phrase, a hyphenated
+    // word), so that an "or" still finds its other operands ("xyzzy | love"
+    // and "love xyzzy | peace" find "love" and "peace" only); an empty
+    // operand adds nothing to an "or" and leaves nothing of an "and".
     const bool hasOr = std::any_of(terms.cbegin(), terms.cend(),
                                    [](const TQueryTerm &term) { return term.text == QLatin1String("|"); });
     for (const TQueryTerm &term : terms) {
@@ -733,10 +741,14 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
         }
         if (op == opWord) {
             ++p;
+            if (operandLacks)
+                continue;
             const int before = search.count;
             QList<qint32> list = search.WordList(token, p);
-            if (IsUndefined(list) && hasOr && search.count == before)
+            if (IsUndefined(list) && hasOr && search.count == before) {
+                operandLacks = true;
                 continue;
+            }
             if (IsUndefined(list)) {
                 database.FIncludeStrongsNumbers = includeStrongs;
                 out = TSearchResult();
@@ -764,6 +776,7 @@ bool ExecuteSearch(TDataBase &database, const QString &text, int low, int high, 
         operand = {0};
         operandWords = 0;
         operandHasVerses = false;
+        operandLacks = false;
         previous = op;
         distance = d;
         countAtOperator = search.count;

@@ -30,6 +30,8 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QTransform>
 #include <QLabel>
@@ -100,6 +102,30 @@ TFormMain::~TFormMain()
         Form_Main::FormMain = nullptr;
 }
 
+// The first start's window: 1024 x 768, or less on a screen whose
+// available area (the screen less its panels) cannot hold that with the
+// frame the window manager adds, centred in that area so that no edge runs
+// off it. The frame is known once the window has been shown; before that a
+// title bar and borders of the usual size are allowed for.
+void TFormMain::PlaceFirstWindow()
+{
+    const QScreen *screen = this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.isEmpty()) {
+        resize(1024, 768);
+        return;
+    }
+    const QWindow *window = windowHandle();
+    const QMargins frame = window && window->isVisible() ? window->frameMargins() : QMargins(8, 32, 8, 8);
+    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    const QSize size = QSize(1024, 768).boundedTo(room).expandedTo(QSize(User::SmallestWindowSide, User::SmallestWindowSide));
+    resize(size);
+    const QSize outer(size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom());
+    // A window's position is that of its frame.
+    move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+         area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
 void TFormMain::SetStepHook(std::function<void(int step)> hook) { Form_Main::StepHook() = std::move(hook); }
 
 void TFormMain::Step(int number, const QString &routine, const std::function<void()> &work)
@@ -154,7 +180,7 @@ void TFormMain::FormCreate()
             Step(10, QStringLiteral("Form_Main.SetCaption"), [this] { setWindowTitle(Form_Main::Caption()); });
             Step(11, QStringLiteral("Form_Main.SetDesktopSize"), [this] {
                 if (IOLib::IsDesktop())
-                    resize(1024, 768);
+                    PlaceFirstWindow();
             });
             Step(12, QStringLiteral("DbConfiguration.Create"),
                  [this] { catalogue_ = std::make_unique<DbConfiguration::TDBConfiguration>(); });

@@ -5,6 +5,7 @@
 // come with the screens that own them; until then their steps are recorded
 // stand-ins.
 #include "lite/ui/text/TextBox.h"
+#include "lite/ui/user/User.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QIcon;
@@ -198,6 +200,7 @@ protected:
 
 private:
     void BuildWindow();
+    void PlaceFirstWindow();
     bool IsCanvasPointForPainter(float x, float y) const;
     void BuildCommands();
     void CreateSubTab(TTabControl *control, const QString &moduleAbr, TWindowId id, int noteType);
@@ -205,6 +208,9 @@ private:
     void EnableAllTabs(bool enabled);
     void ShowWindowPage(TWindowId id);
     std::array<QWidget *, 9> pages_{};
+    // The search the search page showed when the dialog opened: a search
+    // that finds nothing puts it back in the settings.
+    std::optional<TUser::TShownSearch> shownSearch_;
 
     void Step(int number, const QString &routine, const std::function<void()> &work = {});
 

@@ -212,6 +212,7 @@ void TFormMain::ToolBarButtonSearch()
         return;
     QString word;
     painter->HypertextWord(word);
+    shownSearch_ = User::Settings().ShownSearch();
     Form_Search::ShowSearch(GetVersionModuleAbr(), word, [this] { ToolBarButtonSearchCallback(); });
 }
 
@@ -235,11 +236,16 @@ void TFormMain::ToolBarButtonSearchCallback()
         return;
     TDataBase *database = catalogue_ ? catalogue_->GetDatabaseForModule(module) : nullptr;
     if (database && PaintSearch::ProcessSearch(*painter, database, lower, upper, texts.value(0), phrase)) {
+        shownSearch_.reset();
         CanvasRefresh();
         return;
     }
     // Nothing found is an answer, not a failure: the sub-tab keeps what it
-    // showed, and the search is not run again when it is painted.
+    // showed, and the search is not run again when it is painted. The
+    // settings name the search that found it again, else the next start
+    // would run the failed one and show an empty page.
+    if (shownSearch_)
+        User::Settings().RestoreShownSearch(*shownSearch_);
     painter->CurrentSearchText = User::Settings().GetCurrentSearchText();
     SysMessages::ShowInformationMessage(9, texts.value(0), PanelCaption->text());
     History::Pop(9);

@@ -442,8 +442,9 @@ bool TPaint::Canvas_PaintSearch()
         QString module;
         user.FormSearchLoad(phrase, low, high, ranges, texts, module);
         // A search that finds nothing keeps the page it had; it is not
-        // tried again until the search text changes.
-        produced = PaintSearch::ProcessSearch(*this, database, low, high, texts.value(0), phrase);
+        // tried again until the search text changes. The page is the search
+        // the settings name as shown, not the last text typed.
+        produced = PaintSearch::ProcessSearch(*this, database, low, high, user.GetCurrentSearchText(), phrase);
         CurrentSearchText = user.GetCurrentSearchText();
     }
     if (SearchVerses.value(0) > 0)

@@ -593,11 +593,17 @@ void TUser::FormSearchDefaults()
 }
 
 void TUser::FormSearchLoad(bool &phrase, int &lowerRange, int &upperRange, QStringList &rangeItems,
-                           QStringList &textItems, QString &moduleAbr)
+                           QStringList &textItems, QString &moduleAbr) const
 {
     phrase = AssignToBool(uPhraseSearch, false);
     lowerRange = AssignToInt(uLowerVerseRange, 1);
     upperRange = AssignToInt(uUpperVerseRange, 31102);
+    // A range outside the Bible, or reversed (a bookmark written by hand or
+    // damaged), is the whole Bible.
+    if (lowerRange < 1 || upperRange > 31102 || lowerRange > upperRange) {
+        lowerRange = 1;
+        upperRange = 31102;
+    }
     moduleAbr = UserSettings.at(uSearchModuleAbr);
     LoadItems(rangeItems, SearchRanges);
     LoadItems(textItems, SearchTexts);
@@ -615,6 +621,24 @@ void TUser::FormSearchSave(bool phrase, int lowerRange, int upperRange, const QS
     Assign(uSearchRanges, StackSave(SearchRanges));
     Assign(uSearchTexts, StackSave(SearchTexts));
     Assign(uSearchModuleAbr, moduleAbr);
+}
+
+TUser::TShownSearch TUser::ShownSearch() const
+{
+    TShownSearch shown;
+    QStringList ranges, texts;
+    FormSearchLoad(shown.phrase, shown.lowerRange, shown.upperRange, ranges, texts, shown.moduleAbr);
+    shown.text = GetCurrentSearchText();
+    return shown;
+}
+
+void TUser::RestoreShownSearch(const TShownSearch &shown)
+{
+    Assign(uPhraseSearch, shown.phrase);
+    Assign(uLowerVerseRange, shown.lowerRange);
+    Assign(uUpperVerseRange, shown.upperRange);
+    Assign(uSearchModuleAbr, shown.moduleAbr);
+    Assign(uCurrentSearchText, shown.text);
 }
 
 // ---- Defaults ----

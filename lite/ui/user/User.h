@@ -131,9 +131,20 @@ public:
     void FormPassageSave(const QString &passage, const QString &moduleAbr, int noteType);
     void FormSearchDefaults();
     void FormSearchLoad(bool &phrase, int &lowerRange, int &upperRange, QStringList &rangeItems,
-                        QStringList &textItems, QString &moduleAbr);
+                        QStringList &textItems, QString &moduleAbr) const;
     void FormSearchSave(bool phrase, int lowerRange, int upperRange, const QString &rangeText,
                         const QString &searchText, const QString &moduleAbr);
+    // The search the search page was painted from (mode, range, module,
+    // text): a search that finds nothing puts it back, so that the page and
+    // the next start show what was found, while the typed text stays in the
+    // dialog's history.
+    struct TShownSearch {
+        bool phrase = false;
+        int lowerRange = 1, upperRange = 31102;
+        QString moduleAbr, text;
+    };
+    TShownSearch ShownSearch() const;
+    void RestoreShownSearch(const TShownSearch &shown);
 
     void SetSystemDefaults();
     void SetUserDefaults();
