@@ -109,7 +109,10 @@ int HourlyRateCents()
         rate.remove(0, 1);
     bool ok = false;
     const double value = rate.toDouble(&ok);
-    if (!ok || value < 0)
+    // A rate the settings file holds beyond any real one (or "inf", "nan")
+    // would overflow the count of cents: the default stands instead.
+    constexpr double kMostHourlyRate = 1'000'000;
+    if (!ok || !(value >= 0 && value <= kMostHourlyRate))
         return qRound(DefaultHourlyRate.toDouble() * 100);
     return qRound(value * 100);
 }

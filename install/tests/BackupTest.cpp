@@ -514,6 +514,10 @@ TEST_F(BackupTest, TheBackupDvdButtonBacksUpEveryModuleOfTheDisc)
     form.CmdBackupDVD()->click();
     EXPECT_EQ(form.Written(), QStringList{archives_ + "Bible/WEB.801"}) << Shown().join(" | ").toStdString();
     EXPECT_EQ(FilesIn(archives_ + "Bible/"), QStringList{"WEB.801"});
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(archives_ + "Bible").permissions() & others, QFileDevice::Permissions())
+        << "a folder made for backups is the user's alone";
     EXPECT_FALSE(QFileInfo::exists(archives_ + "BibleUsr")) << "no module there";
     EXPECT_FALSE(QFileInfo::exists(archives_ + "Other"));
     EXPECT_EQ(form.CmdBackupDVD()->text(), caption);

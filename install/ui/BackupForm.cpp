@@ -15,6 +15,7 @@
 #include "engine/DLLCalls.h"
 #include "engine/ModuleBackupDates.h"
 #include "install/Backup.h"
+#include "install/PrivateFiles.h"
 #include "install/ui/BackupRestoreTargetDirectory.h"
 #include "shell/MdiFormState.h"
 
@@ -274,7 +275,7 @@ void TBackup::CmdOKClick()
         return;
     const QString folder = WinSys::MakePath(BK_Directory_->currentText().trimmed());
     const QString line = item->text();
-    if (IsDefaultFolder(folder) && !QDir().mkpath(folder)) {
+    if (IsDefaultFolder(folder) && !PrivateFiles::MakeFolder(folder)) {
         Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder);
         return;
     }
@@ -369,7 +370,7 @@ void TBackup::CmdBackupDVDClick()
     int folders = int(work.size());
     for (const auto &[bible, names] : std::as_const(work)) {
         const QString folder = WinSys::MakePath(target + bible);
-        if (!QDir().mkpath(folder)) {
+        if (!PrivateFiles::MakeFolder(folder)) {
             Msgs::ErrMsgRtn(Msgs::ErrorCreateDirectory, folder);
             break;
         }

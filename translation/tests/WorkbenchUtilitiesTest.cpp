@@ -82,6 +82,11 @@ TEST_F(WorkbenchUtilitiesTest, CostEstimate)
                                  "Translation Estimated Cost at $3.10 per hour: $6.20"}},
         {{7999}, "much", {"Translation Estimated Hours: 2", "Translation File Size: 8K",
                           "Translation Estimated Cost at $2.25 per hour: $4.50"}},
+        // A rate past any real one, or no number at all, takes the default.
+        {{1}, "1e20", {"Translation Estimated Hours: 1", "Translation File Size: 1K",
+                       "Translation Estimated Cost at $2.25 per hour: $2.25"}},
+        {{1}, "inf", {"Translation Estimated Hours: 1", "Translation File Size: 1K",
+                      "Translation Estimated Cost at $2.25 per hour: $2.25"}},
     };
     int n = 0;
     for (const Case &c : cases) {
