@@ -121,6 +121,47 @@ TEST(WinSysFiles, CopyOntoAnIdenticalTargetCopiesNothing)
     EXPECT_EQ(KyvTest::ReadAll(target), QByteArray("SAME"));
 }
 
+// The copy trusts a target of the source's size and last-write time without
+// reading it (a device copy of an unchanged module is then quick): the rule
+// is exactly that, to the millisecond, with every time set here rather than
+// left to the clock, whose tick two quick writes may share.
+TEST(WinSysFiles, CopySkipsATargetOnlyWhenSizeAndTimeBothMatch)
+{
+    struct Row {
+        const char *name;
+        QByteArray target;
+        qint64 targetOffsetMs;
+        bool skipped;
+    };
+    const QByteArray source = "source bytes";
+    const Row rows[] = {
+        {"same size and time", "TARGET BYTES", 0, true},
+        {"same size, target 1 ms later", "TARGET BYTES", 1, false},
+        {"same size, target 1 ms earlier", "TARGET BYTES", -1, false},
+        {"same size, same second, 499 ms apart", "TARGET BYTES", -499, false},
+        {"same size, 2 s apart", "TARGET BYTES", 2000, false},
+        {"shorter target, same time", "TARGET", 0, false},
+        {"longer target, same time", "TARGET BYTES AND MORE", 0, false},
+        {"empty target, same time", "", 0, false},
+    };
+    const QString dir = KyvTest::ScratchDir("copyskip");
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString from = FileTest::Make(dir, QStringLiteral("source%1.dat").arg(n), source);
+        const QString to = FileTest::Make(dir, QStringLiteral("target%1.dat").arg(n), row.target);
+        ++n;
+        SetTime(from, kNoon);
+        SetTime(to, kNoon.addMSecs(row.targetOffsetMs));
+        EXPECT_EQ(FileCompareEx(from, to), row.skipped);
+        EXPECT_TRUE(FileCopy(from, to, false));
+        EXPECT_EQ(KyvTest::ReadAll(to), row.skipped ? row.target : source);
+        // A copied target takes the source's time, so the next copy skips it.
+        EXPECT_EQ(Platform::GetLastWriteTime(to), row.skipped ? kNoon.addMSecs(row.targetOffsetMs) : kNoon);
+        EXPECT_TRUE(FileCompareEx(from, to));
+    }
+}
+
 TEST(WinSysFiles, FailedCopyReportsFailure)
 {
     FileTest::FastRetries retries;
