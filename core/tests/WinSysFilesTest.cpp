@@ -162,6 +162,23 @@ TEST(WinSysFiles, CopySkipsATargetOnlyWhenSizeAndTimeBothMatch)
     }
 }
 
+// The move's own reports of a failure leave its cause for the caller, whose
+// message names it.
+TEST(WinSysFiles, AFailedMoveLeavesItsCauseForTheCaller)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("movecause");
+    const QString from = FileTest::Make(dir, "a.dat", "a");
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Move ? Platform::WinError::DiskFull : 0;
+    });
+    EXPECT_FALSE(SysMoveFileEx(from, dir + "/b.dat"));
+    EXPECT_EQ(Platform::GetLastError(), Platform::WinError::DiskFull);
+    EXPECT_EQ(KyvTest::ReadAll(from), QByteArray("a"));
+}
+
 TEST(WinSysFiles, FailedCopyReportsFailure)
 {
     FileTest::FastRetries retries;
