@@ -214,13 +214,13 @@ int remove(const char *path)
     {                                                                                                                  \
         static const auto real = Real<int (*)(const char *, int, ...)>(#NAME);                                         \
         int mode = 0;                                                                                                  \
-        if (NeedsMode(flags)) {                                                                         \
+        if (NeedsMode(flags)) {                                                                                        \
             va_list arguments;                                                                                         \
             va_start(arguments, flags);                                                                                \
             mode = va_arg(arguments, int);                                                                             \
             va_end(arguments);                                                                                         \
         }                                                                                                              \
-        const bool cuts = CutsAFileShort(kAtCurrentFolder, path, flags);                 \
+        const bool cuts = CutsAFileShort(kAtCurrentFolder, path, flags);                                               \
         return CutThenStep(cuts, #NAME, path, real, path, flags, mode);                                                \
     }
 #define KYV_INTERPOSE_OPENAT(NAME)                                                                                     \
@@ -228,13 +228,13 @@ int remove(const char *path)
     {                                                                                                                  \
         static const auto real = Real<int (*)(int, const char *, int, ...)>(#NAME);                                    \
         int mode = 0;                                                                                                  \
-        if (NeedsMode(flags)) {                                                                         \
+        if (NeedsMode(flags)) {                                                                                        \
             va_list arguments;                                                                                         \
             va_start(arguments, flags);                                                                                \
             mode = va_arg(arguments, int);                                                                             \
             va_end(arguments);                                                                                         \
         }                                                                                                              \
-        const bool cuts = CutsAFileShort(dir, path, flags);                                             \
+        const bool cuts = CutsAFileShort(dir, path, flags);                                                            \
         return CutThenStep(cuts, #NAME, path, real, dir, path, flags, mode);                                           \
     }
 
