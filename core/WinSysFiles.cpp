@@ -281,9 +281,13 @@ bool SysMoveFileEx(const QString &oldName, const QString &newName)
     if (!moved) {
         const QString detail = QStringLiteral("MoveFileEx From: <") + oldName + QStringLiteral("> To <") + newName +
                                QLatin1Char('>');
-        WinSys::ProcessWindowsErrorMessage(QStringLiteral("MoveFileEx"), detail, Platform::GetLastError());
+        const int failure = Platform::GetLastError();
+        WinSys::ProcessWindowsErrorMessage(QStringLiteral("MoveFileEx"), detail, failure);
         if (attempts > 1)
             IOLib::SignalContinue(detail);
+        // The caller's message names the cause: the reports above do not
+        // take it away.
+        Platform::SetLastError(failure);
     } else if (attempts > 1) {
         IOLib::SignalContinue(QStringLiteral("WinSys.SysMoveFileEx Retry of move successful. Old name <") + oldName +
                                 QStringLiteral("> New name <") + newName + QStringLiteral("> Retry Count: ") +

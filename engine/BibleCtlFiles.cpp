@@ -22,8 +22,10 @@
 #include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
 #include "core/WinSysFiles.h"
+#include "platform/FileApi.h"
 #include "platform/StringList.h"
 
+#include <QByteArrayList>
 #include <QFile>
 #include <QSet>
 
@@ -256,7 +258,17 @@ void TBibleCtl::DeleteBibleCtlFiles(const QString &path)
 
 void TBibleCtl::RestoreInterruptedSave(const QString &path)
 {
-    if (SafeSave::RecoverInterruptedSet({path + CtlName, path + ExtName}))
+    // The recovery finishes every journal of the folder, those of other
+    // operations as well: the catalogue was restored only when one of its
+    // own files is another file afterwards.
+    const auto stamps = [&path] {
+        QByteArrayList files;
+        for (const QString &name : {WinName, CtlName, ExtName})
+            files << Platform::FileStamp(WinSys::ResolveFileName(path + name));
+        return files;
+    };
+    const QByteArrayList before = stamps();
+    if (SafeSave::RecoverInterruptedSet({path + CtlName, path + ExtName}) && stamps() != before)
         WinSys::StartupLog(QStringLiteral("BibleFil.FileLoad: restored the catalogue of an interrupted save in <") + path
                            + QLatin1Char('>'));
     // The catalogue is whole now: what interrupted saves left beside it goes.

@@ -273,19 +273,37 @@ QStringList NotesCtlLines(const TNoteControl &c)
 // before; any other (a dash written "--", a letter beyond ASCII, a control
 // character) is written in UTF-8 with its mark, so that what is saved reads
 // back the same.
+namespace {
+
+// A record of plain ASCII text goes as plain lines; any other character makes
+// the file UTF-8 with its byte-order mark.
+bool IsPlainRecord(const TStringList &lines)
+{
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString &line = lines[i];
+        if (!std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }) ||
+            UniCode::ExtendedAnsiToUnicode(line) != line)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray NotesCtlBytes(const TNoteControl &control)
+{
+    TStringList lines;
+    lines.SetLines(NotesCtlLines(control));
+    return IsPlainRecord(lines) ? StrngLst::EncodeLines(lines) : Utf8Mark + lines.Text().toUtf8();
+}
+
 bool SaveNotesCtl(const QString &fileName, const TNoteControl &control)
 {
     TStringList lines;
     lines.SetLines(NotesCtlLines(control));
-    bool plain = true;
-    for (int i = 0; i < lines.Count() && plain; ++i) {
-        const QString &line = lines[i];
-        plain = std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; }) &&
-                UniCode::ExtendedAnsiToUnicode(line) == line;
-    }
-    if (!plain) {
+    if (!IsPlainRecord(lines)) {
         const QString path = WinSys::CreateValidFileName(fileName);
-        if (QDir().mkpath(QFileInfo(path).absolutePath()) && SafeSave::ReplaceFile(path, Utf8Mark + lines.Text().toUtf8()))
+        if (QDir().mkpath(QFileInfo(path).absolutePath()) && SafeSave::ReplaceFile(path, NotesCtlBytes(control)))
             return true;
     } else if (StrngLst::SaveToFile(lines, fileName, false)) {
         return true;

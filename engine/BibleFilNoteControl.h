@@ -9,6 +9,7 @@
 #include "core/KyvTypes.h"
 #include "engine/VersionExt.h"
 
+#include <QByteArray>
 #include <QString>
 
 // The control data of one note set.
@@ -73,5 +74,8 @@ void InstallNoteSetCatalogue();
 
 // The lines SaveNotesCtl writes, in file order.
 QStringList NotesCtlLines(const TNoteControl &control);
+// The bytes SaveNotesCtl writes for a new file, for a caller that puts them in
+// place itself (as one file of a set).
+QByteArray NotesCtlBytes(const TNoteControl &control);
 
 } // namespace BibleFil

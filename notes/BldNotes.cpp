@@ -8,6 +8,7 @@
 #include "core/KyvTypes.h"
 #include "core/SafeSave.h"
 #include "core/SafeSaveJournal.h"
+#include "core/StrngLstFiles.h"
 #include "core/WinSysFiles.h"
 #include "core/WinSysNames.h"
 #include "core/MsgIds.h"
@@ -17,10 +18,12 @@
 #include "engine/BibleCtlCatalogueFiles.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
+#include "platform/FileApi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 namespace BldNotes {
 
@@ -138,6 +141,140 @@ bool DeleteExtraneousNotesetFiles(const QString &Name)
     return true;
 }
 
+namespace {
+
+// The new files of a re-index, each written to a temporary file beside the
+// note file it becomes; the set of the change is made of them, the old note
+// files that go and the control file with the new radix.
+class TReIndex {
+public:
+    TReIndex(const TSet &set, int radix, const TStatus &status) : set_(set), radix_(radix), status_(status) {}
+    ~TReIndex()
+    {
+        for (const QString &temp : std::as_const(temps_))
+            WinSys::FileDelete(temp, false);
+    }
+
+    // First pass: the notes of every old file into the blocks of the new
+    // radix, each block in the folder of the file its first note came from (a
+    // block whose notes sit in several old files continues).
+    bool Distribute(const QStringList &oldFiles)
+    {
+        QString block;
+        int blockEnd = -1;
+        for (const QString &path : oldFiles) {
+            QFile input(path);
+            if (!input.open(QIODevice::ReadOnly))
+                return Failed(path, QStringLiteral("cannot be read"), 0);
+            Show(status_, QFileInfo(path).fileName());
+            const QString folder = QFileInfo(path).path() + QLatin1Char('/');
+            QByteArray bytes = input.readAll();
+            if (input.error() != QFileDevice::NoError)
+                return Failed(path, QStringLiteral("cannot be read"), 0);
+            // A file of Unicode notes begins with its byte-order mark, which
+            // is no part of its first note header; its blocks begin with it.
+            static const QByteArray mark("\xEF\xBB\xBF");
+            const bool marked = bytes.startsWith(mark);
+            if (marked)
+                bytes.remove(0, mark.size());
+            for (qsizetype at = 0; at < bytes.size();) {
+                qsizetype end = bytes.indexOf('\n', at);
+                end = end < 0 ? bytes.size() : end + 1;
+                const QByteArray line = bytes.mid(at, end - at);
+                at = end;
+                const bool continuation = line.at(0) == ' ' || line.at(0) == '\r' || line.at(0) == '\n';
+                if (!continuation) {
+                    const int number = QString::fromLatin1(line.left(5)).toInt();
+                    if (block.isEmpty() || number > blockEnd) {
+                        const int start = radix_ * (number / radix_);
+                        blockEnd = start + radix_ - 1;
+                        block = folder + set_.letter + DllMisc::FmtDec(start);
+                        if (!blocks_.contains(block)) {
+                            order_ << block;
+                            if (marked)
+                                blocks_[block] = mark;
+                        }
+                    }
+                }
+                if (block.isEmpty())
+                    return Failed(path, QStringLiteral("does not begin with a note"), 0);
+                blocks_[block] += line;
+            }
+        }
+        return true;
+    }
+
+    // The change as one set: the new blocks over their names, the old files
+    // that no block replaces removed, the control file with the new radix.
+    bool Commit(const QStringList &oldFiles)
+    {
+        TNoteControl control;
+        BibleFil::InitNotesCtl(control);
+        if (!BibleFil::LoadNotesCtl(set_.controlFile, control))
+            return Failed(set_.controlFile, QStringLiteral("cannot be read"), 0);
+        control.Radix = radix_;
+        // The journal lies in the catalogue's folder (the user data folder),
+        // which the start recovers before it reads the catalogue.
+        SafeSave::TFileSet files(KyvTypes::UDPath.isEmpty() ? QFileInfo(set_.path).path()
+                                                            : WinSys::MakePath(KyvTypes::UDPath));
+        QStringList replaced;
+        for (const QString &target : std::as_const(order_)) {
+            Show(status_, QFileInfo(target).fileName());
+            if (!WriteBeside(files, target, blocks_.value(target)))
+                return false;
+            replaced << WinSys::ResolveFileName(target);
+        }
+        if (!WriteBeside(files, set_.controlFile, BibleFil::NotesCtlBytes(control)))
+            return false;
+        for (const QString &old : oldFiles)
+            if (!replaced.contains(old, Qt::CaseInsensitive)) {
+                Show(status_, QFileInfo(old).fileName());
+                files.Add(QString(), old);
+            }
+        // The saved catalogue holds the set's radix as well: it goes with the
+        // files, or a start would read them with the radix they no longer have.
+        if (!KyvTypes::UDPath.isEmpty() && BibleFil::BibleCtl)
+            for (const SafeSave::TNewFile &file : BibleFil::CatalogueFiles(*BibleFil::BibleCtl, KyvTypes::UDPath))
+                if (!WriteBeside(files, file.Target, file.Bytes))
+                    return false;
+        if (!files.Commit())
+            return Failed(set_.path, QStringLiteral("could not take its new files"), Platform::GetLastError());
+        temps_.clear();
+        files.Finish();
+        return true;
+    }
+
+private:
+    bool WriteBeside(SafeSave::TFileSet &files, const QString &target, const QByteArray &bytes)
+    {
+        const QString temp = SafeSave::TempNameBeside(target);
+        temps_ << temp;
+        if (!SafeSave::WriteNewFile(temp, bytes))
+            return Failed(target, QStringLiteral("was not saved"), Platform::GetLastError());
+        files.Add(temp, target);
+        return true;
+    }
+
+    // The one report of a failed re-index: the file and, for a write, what
+    // the file system said (Code; 0: a read); nothing of the set has changed.
+    bool Failed(const QString &file, const QString &what, int code)
+    {
+        const QString cause = code != 0 ? StrngLst::SaveFailureCause(file, code) + u' ' : QString();
+        IOLib::SignalContinue(QStringLiteral("BldNotes.ReIndexNote: the file <") + file + QStringLiteral("> ") + what +
+                              QStringLiteral(". ") + cause + QStringLiteral("The notes are as they were."));
+        return false;
+    }
+
+    const TSet &set_;
+    int radix_;
+    const TStatus &status_;
+    QMap<QString, QByteArray> blocks_;  // target -> its notes
+    QStringList order_;                 // the targets in the order their blocks began
+    QStringList temps_;
+};
+
+} // namespace
+
 bool ReIndexNote(const QString &Name, int NewRadix, const TStatus &StatusText, const QString &Folder)
 {
     Q_UNUSED(Folder);
@@ -145,65 +282,25 @@ bool ReIndexNote(const QString &Name, int NewRadix, const TStatus &StatusText, c
     if (!FindSet(Name, set) || NewRadix <= 0)
         return false;
     const QStringList oldFiles = NoteFiles(set);
-    QStringList made;
-    const auto dropMade = [&] {
-        for (const QString &file : made)
-            QFile::remove(file);
+    TReIndex reIndex(set, NewRadix, StatusText);
+    if (!reIndex.Distribute(oldFiles))
         return false;
+    // The entry takes the new radix first, so that the catalogue written with
+    // the files holds it; a re-index that fails puts the old one back.
+    const auto setRadix = [&Name](int radix) {
+        if (const BibleFil::TModuleLookup entry(Name, BibleFil::TModuleLookup::AnyEntry); entry)
+            entry->SetModuleRadix(radix);
     };
-
-    // First pass: the notes into "$" files of the new blocks.
-    QFile output;
-    int blockEnd = -1;
-    for (const QString &path : oldFiles) {
-        QFile input(path);
-        if (!input.open(QIODevice::ReadOnly))
-            return dropMade();
-        Show(StatusText, QFileInfo(path).fileName());
-        const QString folder = QFileInfo(path).path() + QLatin1Char('/');
-        while (!input.atEnd()) {
-            const QByteArray line = input.readLine();
-            const bool continuation = line.isEmpty() || line.at(0) == ' ' || line.at(0) == '\r' || line.at(0) == '\n';
-            if (!continuation) {
-                const int number = QString::fromLatin1(line.left(5)).toInt();
-                if (number > blockEnd || !output.isOpen()) {
-                    output.close();
-                    const int start = NewRadix * (number / NewRadix);
-                    blockEnd = start + NewRadix - 1;
-                    const QString target = folder + QLatin1Char('$') + DllMisc::FmtDec(start);
-                    output.setFileName(target);
-                    // A block whose notes sit in several old files continues.
-                    const bool again = made.contains(target);
-                    if (!output.open(again ? QIODevice::Append : QIODevice::WriteOnly))
-                        return dropMade();
-                    if (!again)
-                        made << target;
-                }
-            }
-            if (!output.isOpen() || output.write(line) != line.size()) {
-                output.close();
-                return dropMade();
-            }
-        }
+    const bool wasChanged = BibleFil::BibleCtl && BibleFil::BibleCtl->ChangeFlg;
+    setRadix(NewRadix);
+    if (!reIndex.Commit(oldFiles)) {
+        setRadix(set.radix);
+        if (BibleFil::BibleCtl)
+            BibleFil::BibleCtl->ChangeFlg = wasChanged;
+        return false;
     }
-    output.close();
-
-    // The radix goes first: a set whose old files are gone must never keep
-    // the old radix.
-    if (!UpdateRadix(Name, NewRadix))
-        return dropMade();
-
-    // Second pass: the old files go; third: the new ones take their names.
-    for (const QString &path : oldFiles) {
-        Show(StatusText, QFileInfo(path).fileName());
-        QFile::remove(path);
-    }
-    for (const QString &path : made) {
-        const QFileInfo info(path);
-        const QString target = info.path() + QLatin1Char('/') + set.letter + info.fileName().mid(1);
-        Show(StatusText, QFileInfo(target).fileName());
-        QFile::rename(path, target);
-    }
+    if (BibleFil::BibleCtl && !KyvTypes::UDPath.isEmpty())
+        BibleFil::BibleCtl->ChangeFlg = false;
     DeleteExtraneousNotesetFiles(Name);
     return true;
 }
@@ -222,9 +319,11 @@ namespace {
 // map, its picture and document, its control file and the saved catalogue go
 // in together (their journal lies in the catalogue's folder, which the start
 // reads before the catalogue), so that a kill at any step leaves the set under
-// its old name or its new one, never between. The temporary files carry the
-// old name, so that the next open of the set removes those of a run killed
-// before its journal was written.
+// its old name or its new one, never between. Each temporary file is named
+// beside a target that is there while the run lasts, so that the sweep of its
+// folder at the next start (or open of the set) knows it for the temporary
+// file of a live file and removes it when a run was killed before its journal
+// was written, instead of keeping it as all that is left of a missing file.
 class TRenameSet {
 public:
     TRenameSet(const QString &oldName, const QString &newName, const QString &parent)
@@ -247,19 +346,26 @@ public:
 
     bool AddControlFile(const QString &controlFile, const TNoteControl &control)
     {
-        const QString temp = SafeSave::TempNameBeside(parent_ + oldName_ + QStringLiteral(".Ctl"));
+        const QString firstFolder = WinSys::ResolveFileName(OldFolder(0));
+        const QString inFirstFolder = firstFolder + QLatin1Char('/');
+        const bool moves = !CaseOnly() && controlFile.startsWith(inFirstFolder, Qt::CaseInsensitive);
+        // A control file that stays where it is gets its new copy beside it;
+        // one whose folder moves gets it beside that folder (nothing of the
+        // set's own is made inside a folder that moves).
+        // The copy is written as it stands (a save of its own would put a
+        // temporary file of the temporary file beside it).
+        const QString temp = SafeSave::TempNameBeside(moves ? firstFolder : controlFile);
         temps_ << temp;
-        if (!BibleFil::SaveNotesCtl(temp, control))
-            return false;
-        const QString inFirstFolder = WinSys::ResolveFileName(OldFolder(0)) + QLatin1Char('/');
-        if (CaseOnly() || !controlFile.startsWith(inFirstFolder, Qt::CaseInsensitive)) {
+        if (!SafeSave::WriteNewFile(temp, BibleFil::NotesCtlBytes(control)))
+            return Refused(controlFile);
+        if (!moves) {
             set_.Add(temp, controlFile);
             return true;
         }
         // The old control file leaves its folder before the folder moves,
         // and the new one comes into the moved folder: no entry's old copy is
         // kept inside a folder that moves.
-        const QString aside = SafeSave::TempNameBeside(parent_ + oldName_ + QStringLiteral(".Ctl"));
+        const QString aside = SafeSave::TempNameBeside(firstFolder);
         set_.AddExisting(controlFile, aside);
         newControl_ = {temp, NewFolder(0) + QLatin1Char('/') + controlFile.mid(inFirstFolder.size())};
         aside_ = aside;
@@ -312,7 +418,7 @@ public:
             const QString temp = SafeSave::TempNameBeside(file.Target);
             temps_ << temp;
             if (!SafeSave::WriteNewFile(temp, file.Bytes))
-                return false;
+                return Refused(file.Target);
             set_.Add(temp, file.Target);
         }
         return true;
@@ -329,7 +435,7 @@ public:
             temps_ << temp;
             set_.Add(temp, desktop);
         }
-        return ok;
+        return ok || Refused(QStringLiteral("the desktops naming ") + oldName_);
     }
 
     bool Commit()
@@ -340,13 +446,26 @@ public:
             set_.Add(QString(), aside_);
         }
         if (!set_.Commit())
-            return false;
+            return Refused(parent_ + newName_);
         temps_.clear();
         set_.Finish();
         return true;
     }
 
+    // What could not be written, and the file system's word for it.
+    QString RefusedFile() const { return refusedFile_; }
+    int RefusedCode() const { return refusedCode_; }
+
 private:
+    bool Refused(const QString &file)
+    {
+        refusedFile_ = file;
+        refusedCode_ = Platform::GetLastError();
+        return false;
+    }
+
+    QString refusedFile_;
+    int refusedCode_ = 0;
     QString oldName_, newName_, parent_;
     SafeSave::TFileSet set_;
     QStringList temps_;
@@ -379,16 +498,21 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName)
         }
     }
     TSet set;
-    if (!FindSet(OldName, set))
+    if (!FindSet(OldName, set)) {
+        IOLib::SignalContinue(QStringLiteral("BldNotes.RenameNoteModule Module does not exist: ") + OldName);
         return false;
+    }
     const auto failed = [&] {
         WinSys::StartupLog(QStringLiteral("RenameNoteModule: Failed: <") + OldName + QLatin1Char('>'));
         return false;
     };
     TNoteControl control;
     BibleFil::InitNotesCtl(control);
-    if (!BibleFil::LoadNotesCtl(set.controlFile, control))
+    if (!BibleFil::LoadNotesCtl(set.controlFile, control)) {
+        IOLib::SignalContinue(QStringLiteral("The note set <") + OldName + QStringLiteral("> was not renamed: <") +
+                              set.controlFile + QStringLiteral("> cannot be read."));
         return failed();
+    }
     WinSys::StartupLog(QStringLiteral("RenameNoteModule: <") + set.path + QStringLiteral("> to <") + NewName
                        + QLatin1Char('>'));
     const QString parent = QFileInfo(set.path).path() + QLatin1Char('/');
@@ -424,6 +548,11 @@ bool RenameNoteModule(const QString &OldName, const QString &NewName)
         }
         catalogue->ChangeFlg = wasChanged;
         catalogue->InitialFastIndexing();
+        // The one report of a refused write names what the file system said
+        // (the set keeps its old name).
+        IOLib::SignalContinue(QStringLiteral("The note set <") + OldName + QStringLiteral("> was not renamed: <") +
+                              rename.RefusedFile() + QStringLiteral("> could not be written. ") +
+                              StrngLst::SaveFailureCause(rename.RefusedFile(), rename.RefusedCode()));
         return failed();
     }
     // The catalogue on the disk is the one in memory now.

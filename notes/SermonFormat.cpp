@@ -5,6 +5,8 @@
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
 #include "core/ParagraphMarker.h"
+#include "core/StrngLstFiles.h"
+#include "platform/StringList.h"
 #include "core/Services.h"
 #include "core/UniCode.h"
 #include "engine/BibleFil.h"
@@ -323,16 +325,11 @@ void FormatSpurgeonHyphens(QStringList &Lines, bool Force)
     // candidates not yet accepted.
     QStringList list;
     {
-        QFile file(HyphenListPath());
-        if (file.open(QIODevice::ReadOnly)) {
-            QTextStream in(&file);
-            in.setEncoding(QStringConverter::Utf8);
-            while (!in.atEnd()) {
-                const QString l = in.readLine();
+        TStringList lines;
+        if (StrngLst::LoadFromFile(lines, HyphenListPath()))
+            for (const QString &l : lines.ToQStringList())
                 if (!l.trimmed().isEmpty() && !list.contains(l))
                     list.append(l);
-            }
-        }
     }
     QList<QPair<QString, QString>> editorPairs;
     for (const QString &entry : std::as_const(list)) {
@@ -384,14 +381,12 @@ void FormatSpurgeonHyphens(QStringList &Lines, bool Force)
                 list.append(candidate);
         }
     }
+    // The list is the editor's own file: it is replaced whole (a kill or a
+    // full disk leaves the old list), and a save that fails says why.
     if (list.size() != before) {
-        QFile file(HyphenListPath());
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            QTextStream out(&file);
-            out.setEncoding(QStringConverter::Utf8);
-            for (const QString &l : std::as_const(list))
-                out << l << '\n';
-        }
+        TStringList lines;
+        lines.SetLines(list);
+        StrngLst::SaveToFile(lines, HyphenListPath(), true);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/Msgs.h"
 #include "core/SafeSave.h"
 #include "core/SafeSaveJournal.h"
+#include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "platform/FileApi.h"
@@ -217,10 +218,30 @@ namespace {
 
 const QString FirewallNote = QStringLiteral(" likely blocked by your firewall or virus protector program.");
 
+// What follows a failed save's text: a file held open by another program (a
+// virus protector scanning it) is the firewall's note; any other cause is
+// what the file system said (a full disk, a read-only disk, no permission).
+QString CauseOf(const QString &path, int code)
+{
+    if (code == Platform::WinError::SharingViolation)
+        return FirewallNote;
+    return QStringLiteral(". ") + StrngLst::SaveFailureCause(path, code);
+}
+
+// The one report of a rename that could not write File: the desktop keeps
+// its old name.
+bool RenameRefused(const QString &oldTitle, const QString &file, int code)
+{
+    IOLib::SignalContinue(QStringLiteral("The desktop <") + oldTitle + QStringLiteral("> was not renamed: <") + file +
+                          QStringLiteral("> could not be written. ") + StrngLst::SaveFailureCause(file, code));
+    return false;
+}
+
 // Writes the steps to a new file beside Path and renames it over Path; the
 // old file stays whole until the rename. 0 when saved, -1 when the new file
-// could not be made, else the step whose write failed (6: the end).
-int WriteInSteps(const QString &path, const QList<DesktopFile::TWriteStep> &steps)
+// could not be made, else the step whose write failed (6: the end). Code:
+// the file layer's error of the failure.
+int WriteInSteps(const QString &path, const QList<DesktopFile::TWriteStep> &steps, int &code)
 {
     QStringList all;
     for (const DesktopFile::TWriteStep &step : steps)
@@ -231,8 +252,10 @@ int WriteInSteps(const QString &path, const QList<DesktopFile::TWriteStep> &step
     const Platform::FileHandle handle = Platform::OpenFile(temp, Platform::FileAccess::Write,
                                                            Platform::FileShare::Exclusive,
                                                            Platform::FileDisposition::CreateAlways);
-    if (handle == Platform::kInvalidHandle)
+    if (handle == Platform::kInvalidHandle) {
+        code = Platform::GetLastError();
         return -1;
+    }
     int failed = 0;
     bool first = true;
     for (const DesktopFile::TWriteStep &step : steps) {
@@ -252,13 +275,19 @@ int WriteInSteps(const QString &path, const QList<DesktopFile::TWriteStep> &step
     }
     if (!failed && !Platform::FlushFile(handle))
         failed = 6;
-    if (!Platform::CloseFile(handle) && !failed)
+    code = Platform::GetLastError();
+    if (!Platform::CloseFile(handle) && !failed) {
         failed = 6;
+        code = Platform::GetLastError();
+    }
     if (failed) {
         Platform::DeleteFile(temp);
         return failed;
     }
-    return SafeSave::SwapIntoPlace(temp, path) ? 0 : 6;
+    if (SafeSave::SwapIntoPlace(temp, path))
+        return 0;
+    code = Platform::GetLastError();
+    return 6;
 }
 
 } // namespace
@@ -279,17 +308,21 @@ bool EnvDeskTopSave(const QString &path, DesktopFile::TDesktop &desktop)
     }
     const int32_t previous = desktop.RunNumber;
     desktop.RunNumber = previous + 1;
-    const int status = WriteInSteps(path, DesktopFile::WriteDesktopSteps(desktop));
+    int code = 0;
+    const int status = WriteInSteps(path, DesktopFile::WriteDesktopSteps(desktop), code);
     if (status == 0)
         return true;
     desktop.RunNumber = previous;
+    const QString cause = CauseOf(path, code);
     if (status < 0) {
-        WinSys::StartupLog(QStringLiteral("Unable to update Desktop (Virus Program) <") + path + QStringLiteral(">"));
-        IOLib::SignalContinue(QStringLiteral("Unable to update <") + path + QStringLiteral("> Update") + FirewallNote);
+        if (code == Platform::WinError::SharingViolation)
+            WinSys::StartupLog(QStringLiteral("Unable to update Desktop (Virus Program) <") + path + QStringLiteral(">"));
+        IOLib::SignalContinue(QStringLiteral("Unable to update <") + path + QStringLiteral("> Update") + cause);
     } else {
-        WinSys::StartupLog(QStringLiteral("Unable to Save Desktop (Virus Program) <") + path + QStringLiteral(">"));
+        if (code == Platform::WinError::SharingViolation)
+            WinSys::StartupLog(QStringLiteral("Unable to Save Desktop (Virus Program) <") + path + QStringLiteral(">"));
         IOLib::SignalContinue(QStringLiteral("Unable to save <") + path + QStringLiteral("> Status(") +
-                              QString::number(status) + QStringLiteral(") Save") + FirewallNote);
+                              QString::number(status) + QStringLiteral(") Save") + cause);
     }
     return false;
 }
@@ -318,38 +351,46 @@ bool DesktopRename(const QString &oldTitle, const QString &newTitle)
     // kill leaves the old desktop or the renamed one, never both or none.
     SafeSave::TFileSet set(KyvTypes::UDPath);
     QStringList temps;
+    const auto refused = [&](const QString &file) {
+        const int code = Platform::GetLastError();
+        for (const QString &temp : std::as_const(temps))
+            QFile::remove(temp);
+        return RenameRefused(oldTitle, file, code);
+    };
+    // A new file is written whole and as it stands (a save of its own would
+    // put a temporary file of the temporary file beside it).
+    const auto writeBeside = [&](const QString &target, const QStringList &lines) {
+        const QString temp = SafeSave::TempNameBeside(target);
+        TStringList list;
+        list.SetLines(lines);
+        if (!SafeSave::WriteNewFile(temp, StrngLst::EncodeLines(list)))
+            return QString();
+        temps << temp;
+        return temp;
+    };
     QStringList lines;
     if (LoadDesktopLines(from, lines) && lines.size() >= 2) {
         lines[1] = QStringLiteral("DeskTop=") + newTitle;
-        const QString temp = SafeSave::TempNameBeside(to);
-        if (SaveDesktopLines(temp, lines)) {
-            SafeSave::TakePermissions(from, temp);
-            temps << temp;
-            set.Add(temp, to);
-            set.Add(QString(), from);
-        }
-    }
-    // A file without a title line keeps its bytes under the new name.
-    if (temps.isEmpty())
+        const QString temp = writeBeside(to, lines);
+        if (temp.isEmpty())
+            return refused(to);
+        SafeSave::TakePermissions(from, temp);
+        set.Add(temp, to);
+        set.Add(QString(), from);
+    } else {
+        // A file without a title line keeps its bytes under the new name.
         set.AddExisting(from, to);
+    }
     const QString dailyPath = DailyDesktopPath();
     QStringList daily;
     if (LoadDesktopLines(dailyPath, daily) && daily.size() == 2 && daily[0] == oldTitle) {
-        const QString temp = SafeSave::TempNameBeside(dailyPath);
-        if (SaveDesktopLines(temp, {newTitle, daily[1]})) {
-            temps << temp;
-            set.Add(temp, dailyPath);
-        } else {
-            // A daily desktop naming no desktop any more goes.
-            set.Add(QString(), dailyPath);
-        }
+        const QString temp = writeBeside(dailyPath, {newTitle, daily[1]});
+        if (temp.isEmpty())
+            return refused(dailyPath);
+        set.Add(temp, dailyPath);
     }
-    if (!set.Commit()) {
-        for (const QString &temp : std::as_const(temps))
-            QFile::remove(temp);
-        Msgs::ErrMsgRtn(Msgs::ErrorDesktopNameAlreadyExists, newTitle);
-        return false;
-    }
+    if (!set.Commit())
+        return refused(to);
     set.Finish();
     return true;
 }

@@ -12,10 +12,22 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace KyvTest {
+
+namespace Libc {
+
+const int kOpenAccessMode = O_ACCMODE;
+const int kOpenWriteOnly = O_WRONLY;
+const int kOpenCreate = O_CREAT;
+const int kOpenTruncate = O_TRUNC;
+const int kOpenTmpFile = O_TMPFILE;
+const int kAtCurrentFolder = AT_FDCWD;
+
+} // namespace Libc
 
 namespace {
 

@@ -3,7 +3,8 @@
 // child process, which is killed (SIGKILL, as kill -9) at its N-th step: a
 // rename, link, unlink, rmdir or remove, counted at the C library's boundary
 // whatever API makes it (the program's file layer, QFile, QDir, the C++
-// library: CrashPointsLibc.h), or a write call of the file layer
+// library: CrashPointsLibc.h), the cut of a file with bytes in it where it
+// lies (killed just after the cut), or a write call of the file layer
 // (platform/FileFaults.h). Then the program
 // starts as it does after a kill (StartAsTheProgram), the case may do what
 // the user does next (Recover), and the case checks that every target is

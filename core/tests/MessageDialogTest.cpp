@@ -15,12 +15,12 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,10 +40,29 @@ QString TextOfMeasureBetweenOneAndTwoAreas(const QLabel &label)
     return text;
 }
 
+// The presses waiting for their dialog: one the test ends without its
+// dialog having shown is a failure of that test (MessageDialogWidget's
+// TearDown), and it is taken away before it could press a key in a later
+// test's dialog.
+std::vector<QPointer<QTimer>> &PendingPresses()
+{
+    static std::vector<QPointer<QTimer>> pending;
+    return pending;
+}
+
 class MessageDialogWidget : public ::testing::Test {
 protected:
     void SetUp() override { env = std::make_unique<MsgsTest::TMsgsEnvironment>(KyvTest::ScratchDir("dialog") + "/"); }
-    void TearDown() override { env.reset(); }
+    void TearDown() override
+    {
+        for (const QPointer<QTimer> &press : PendingPresses())
+            if (press && press->isActive()) {
+                ADD_FAILURE() << "no dialog was shown for a key";
+                delete press.data();
+            }
+        PendingPresses().clear();
+        env.reset();
+    }
     std::unique_ptr<MsgsTest::TMsgsEnvironment> env;
 };
 
@@ -53,15 +72,17 @@ void PressKey(QWidget *widget, Qt::Key key)
     QApplication::sendEvent(widget, &press);
 }
 
-// Presses Key in the next modal dialog once it is shown. A dialog that never
-// shows, or that the key leaves open, is a failure and never a hang: after
-// Patience the open dialog is closed so that its event loop ends.
-void PressInNextDialog(Qt::Key key, int patience = 1000)
+// Presses Key in the next modal dialog once it is shown, however long the
+// dialog takes to come (a dialog that never comes fails at the test's end).
+// A key that leaves the dialog open is a failure and never a hang: once the
+// events of the key have run (the key is sent at once, and whatever it posts
+// runs before the timer's next turn) a dialog still open is closed so that
+// its event loop ends.
+void PressInNextDialog(Qt::Key key)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
+    PendingPresses().push_back(timer);
     auto target = std::make_shared<QPointer<QWidget>>();
     auto pressed = std::make_shared<bool>(false);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
@@ -74,19 +95,16 @@ void PressInNextDialog(Qt::Key key, int patience = 1000)
                 *pressed = true;
                 *target = dialog;
                 PressKey(dialog, key);
-            } else if (clock->elapsed() > patience) {
-                ADD_FAILURE() << "no dialog was shown for key " << key;
-                stop();
+                if (!dialog->isVisible())
+                    stop();
             }
             return;
         }
-        if (target->isNull() || !(*target)->isVisible()) {
-            stop();
-        } else if (clock->elapsed() > patience) {
+        if (!target->isNull() && (*target)->isVisible()) {
             ADD_FAILURE() << "key " << key << " did not close the dialog";
             (*target)->close();
-            stop();
         }
+        stop();
     });
     timer->start();
 }
@@ -96,7 +114,7 @@ void PressAKeyThatClosesNothing()
 {
     TMessageDialogService service;
     Platform::SetDialogService(&service);
-    PressInNextDialog(Qt::Key_A, 200);
+    PressInNextDialog(Qt::Key_A);
     MDialog::MessageDialogRtn("Text", "Caption", 0, MDialog::mtConfirmation, {MDialog::mbOK});
     Platform::SetDialogService(nullptr);
 }

@@ -121,6 +121,64 @@ TEST(WinSysFiles, CopyOntoAnIdenticalTargetCopiesNothing)
     EXPECT_EQ(KyvTest::ReadAll(target), QByteArray("SAME"));
 }
 
+// The copy trusts a target of the source's size and last-write time without
+// reading it (a device copy of an unchanged module is then quick): the rule
+// is exactly that, to the millisecond, with every time set here rather than
+// left to the clock, whose tick two quick writes may share.
+TEST(WinSysFiles, CopySkipsATargetOnlyWhenSizeAndTimeBothMatch)
+{
+    struct Row {
+        const char *name;
+        QByteArray target;
+        qint64 targetOffsetMs;
+        bool skipped;
+    };
+    const QByteArray source = "source bytes";
+    const Row rows[] = {
+        {"same size and time", "TARGET BYTES", 0, true},
+        {"same size, target 1 ms later", "TARGET BYTES", 1, false},
+        {"same size, target 1 ms earlier", "TARGET BYTES", -1, false},
+        {"same size, same second, 499 ms apart", "TARGET BYTES", -499, false},
+        {"same size, 2 s apart", "TARGET BYTES", 2000, false},
+        {"shorter target, same time", "TARGET", 0, false},
+        {"longer target, same time", "TARGET BYTES AND MORE", 0, false},
+        {"empty target, same time", "", 0, false},
+    };
+    const QString dir = KyvTest::ScratchDir("copyskip");
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString from = FileTest::Make(dir, QStringLiteral("source%1.dat").arg(n), source);
+        const QString to = FileTest::Make(dir, QStringLiteral("target%1.dat").arg(n), row.target);
+        ++n;
+        SetTime(from, kNoon);
+        SetTime(to, kNoon.addMSecs(row.targetOffsetMs));
+        EXPECT_EQ(FileCompareEx(from, to), row.skipped);
+        EXPECT_TRUE(FileCopy(from, to, false));
+        EXPECT_EQ(KyvTest::ReadAll(to), row.skipped ? row.target : source);
+        // A copied target takes the source's time, so the next copy skips it.
+        EXPECT_EQ(Platform::GetLastWriteTime(to), row.skipped ? kNoon.addMSecs(row.targetOffsetMs) : kNoon);
+        EXPECT_TRUE(FileCompareEx(from, to));
+    }
+}
+
+// The move's own reports of a failure leave its cause for the caller, whose
+// message names it.
+TEST(WinSysFiles, AFailedMoveLeavesItsCauseForTheCaller)
+{
+    FileTest::FastRetries retries;
+    const QString dir = KyvTest::ScratchDir("movecause");
+    const QString from = FileTest::Make(dir, "a.dat", "a");
+    Platform::FileFaults::Scope faults;
+    Platform::FileFaults::SetRetrySleep([](int) {});
+    Platform::FileFaults::SetHook([](Platform::FileFaults::Op op, const QString &) {
+        return op == Platform::FileFaults::Op::Move ? Platform::WinError::DiskFull : 0;
+    });
+    EXPECT_FALSE(SysMoveFileEx(from, dir + "/b.dat"));
+    EXPECT_EQ(Platform::GetLastError(), Platform::WinError::DiskFull);
+    EXPECT_EQ(KyvTest::ReadAll(from), QByteArray("a"));
+}
+
 TEST(WinSysFiles, FailedCopyReportsFailure)
 {
     FileTest::FastRetries retries;

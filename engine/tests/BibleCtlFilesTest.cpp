@@ -2,13 +2,18 @@
 #include "engine/tests/CatalogueFixture.h"
 
 #include "core/Services.h"
+#include "core/SafeSave.h"
 #include "core/SafeSaveJournal.h"
 #include "core/StrngLstFiles.h"
+#include "core/WinSysLog.h"
 #include "platform/FileApi.h"
 #include "platform/StringList.h"
 
 #include <QDirIterator>
 #include <QRandomGenerator>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace BibleFil;
 
@@ -453,6 +458,48 @@ TEST_F(BibleCtlFiles, LoadPutsBackTheCatalogueOfAnInterruptedSave)
     EXPECT_EQ(ModuleAbbreviations(loaded), QStringList({"KJV", "Webster", "Notes"}));
     EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ctl.Bak"));
     EXPECT_FALSE(QFile::exists(Ud() + "Bible.Ext.Bak"));
+}
+
+// The load finishes every journal of the folder, another operation's too;
+// only a catalogue it put back is logged as one.
+TEST_F(BibleCtlFiles, OnlyACatalogueThatWasPutBackIsLoggedAsRestored)
+{
+    TBibleCtl c;
+    MakeCatalogue(c);
+    ASSERT_TRUE(c.FileSave(Ud()));
+    const QString log = KyvTest::ScratchDir("restore-log");
+    WinSys::SetStartupLogPath(log);
+    const auto logged = [&log] {
+        return KyvTest::ReadAll(log + "/Startup.Log").contains("restored the catalogue of an interrupted save");
+    };
+    // A desktop replaced through its journal, the run killed after the commit.
+    const QString desktop = Ud() + "Study.Usr";
+    ASSERT_TRUE(KyvTest::WriteAll(desktop, "the old desktop"));
+    const QString temp = SafeSave::TempNameBeside(desktop);
+    ASSERT_TRUE(KyvTest::WriteAll(temp, "the new desktop"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SafeSave::TFileSet set(Ud());
+        set.Add(temp, desktop);
+        ::_exit(set.Commit() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(Journals().size(), 1);
+    TBibleCtl loaded;
+    loaded.FileLoad(Ud());
+    EXPECT_EQ(KyvTest::ReadAll(desktop), "the new desktop");
+    EXPECT_EQ(Journals(), QStringList());
+    EXPECT_FALSE(logged());
+
+    // The catalogue's own interrupted save, put back: logged.
+    ASSERT_TRUE(QFile::copy(Ud() + "Bible.Ctl", Ud() + "Bible.Ctl.Bak"));
+    ASSERT_TRUE(QFile::copy(Ud() + "Bible.Ext", Ud() + "Bible.Ext.Bak"));
+    ASSERT_TRUE(KyvTest::WriteAll(Ud() + "Bible.Ctl", QByteArray(43 * 7, '\x01')));
+    TBibleCtl again;
+    again.FileLoad(Ud());
+    EXPECT_TRUE(logged());
 }
 
 TEST_F(BibleCtlFiles, AnOldFileThatCouldNotBePutBackIsPutBackByTheNextLoad)

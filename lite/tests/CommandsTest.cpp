@@ -83,6 +83,15 @@ protected:
             Forms_Modal::ShowModalForm(id, form, std::move(callBack));
         return form;
     }
+    // A completion runs only on a tick of the main window's timer: nothing is
+    // waiting for one when the timer is off and nothing is posted, and the
+    // tick is run here as well, so a completion run twice is seen now rather
+    // than whenever a late tick would come.
+    void ExpectNothingLeftToRun()
+    {
+        EXPECT_FALSE(form_->WndProcTimer->isActive());
+        Forms_Modal::WinProcProcess();
+    }
     TDataBase *Kjv() { return Paint::Database("KJV"); }
     int Passage() { return User::Settings().FCurrentPassage; }
     void Goto(int verse)
@@ -111,18 +120,18 @@ TEST_F(CommandsTest, OkRunsTheCompletionOnceOnTheTickAfterTheHide)
     QTRY_COMPARE(runs, 1);
     EXPECT_TRUE(hiddenWhenRun);
     EXPECT_FALSE(form_->WndProcTimer->isActive());
-    QTest::qWait(30);
+    ExpectNothingLeftToRun();
     EXPECT_EQ(runs, 1);
 
     // Reused: the second request lays the dialog out again. Exit runs nothing.
     EXPECT_EQ(Open(mfFormSearch, [&] { ++runs; }), dialog);
     EXPECT_EQ(dialog->Resized, 2);
     dialog->Exit->click();
-    QTest::qWait(30);
+    ExpectNothingLeftToRun();
     EXPECT_EQ(runs, 1);
     // Nor does a later OK of a dialog shown without a completion.
     Open(mfFormCustomize, {})->Ok->click();
-    QTest::qWait(30);
+    ExpectNothingLeftToRun();
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(Forms_Modal::IsCallBack());
 }
@@ -161,7 +170,7 @@ TEST_F(CommandsTest, EnterAndEscapeWithoutModifiersOnly)
     Open(mfFormSearch, [&] { ++runs; });
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
-    QTest::qWait(30);
+    ExpectNothingLeftToRun();
     EXPECT_EQ(runs, 1);
 }
 
@@ -332,8 +341,9 @@ TEST_F(CommandsTest, HintsShowAfterTheFirstTickAndHideAfterTheSecond)
     QApplication::sendEvent(passage, &enter);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(passage, &leave);
-    QTest::qWait(50);
+    // Only the hint's timer shows it: off, it cannot come back by itself.
     EXPECT_TRUE(FM::HintPanel()->isHidden());
+    EXPECT_FALSE(FM::HintTimer()->isActive());
     FM::HintDelays() = {};
 }
 
@@ -347,8 +357,7 @@ TEST_F(CommandsTest, TheHintGoesWhenTheButtonsDialogOpens)
     QTRY_VERIFY(FM::HintPanel()->isVisible());
     form_->ToolBar_ButtonClick(1);
     EXPECT_TRUE(FM::HintPanel()->isHidden());
-    QTest::qWait(60);
-    EXPECT_TRUE(FM::HintPanel()->isHidden());
+    EXPECT_FALSE(FM::HintTimer()->isActive()) << "the hint waits to show again";
     FM::HintDelays() = {};
 }
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace LiteTest {
 
@@ -38,6 +39,26 @@ QStringList KingJamesSourceVerses()
     return verses;
 }
 
+namespace {
+
+// The scratch folders of this run: a folder of its own under the build tree
+// the run is given (KYV_BINARY_DIR, else the one it was built in), removed
+// when the run ends, so that two runs of one tree never share a folder.
+QString RunScratchRoot()
+{
+    static const QString root = [] {
+        QString tree = qEnvironmentVariable("KYV_BINARY_DIR");
+        if (tree.isEmpty())
+            tree = FixturesDir() + "/../..";
+        QDir().mkpath(tree + "/scratch");
+        static QTemporaryDir run(QDir::cleanPath(tree + "/scratch/lite-XXXXXX"));
+        return run.isValid() ? run.path() : QDir::cleanPath(QDir::tempPath() + "/lite-scratch");
+    }();
+    return root;
+}
+
+} // namespace
+
 QString ScratchDir(const QString &name)
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -45,7 +66,7 @@ QString ScratchDir(const QString &name)
     if (info)
         leaf = QString::fromUtf8(info->test_suite_name()) + "_" + QString::fromUtf8(info->name()) + "_" + name;
     leaf.replace(QRegularExpression("[^A-Za-z0-9_.-]"), "_");
-    const QString path = FixturesDir() + "/../../scratch/lite/" + leaf;
+    const QString path = RunScratchRoot() + "/" + leaf;
     QDir(path).removeRecursively();
     QDir().mkpath(path);
     return QDir::cleanPath(path);

@@ -8,12 +8,15 @@
 #include "engine/BibleFilNoteControl.h"
 #include "engine/DLLNotes.h"
 #include "notes/BldNotes.h"
+#include "platform/FileApi.h"
 #include "platform/FileFaults.h"
 #include "platform/StringList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+
+#include <cerrno>
 
 namespace {
 
@@ -200,6 +203,41 @@ TEST_P(BldNotesTest, AFolderRenameRefusedPartWayPutsEverythingBack)
     EXPECT_FALSE(QDir(noteSetData_ + "Grace03").exists());
     ASSERT_TRUE(BibleFil::BibleCtl->FindModule(QStringLiteral("Tpr")));
     BibleFil::BibleCtl->EndAccess();
+}
+
+// A rename or a re-index on a disk that refuses the write: the set keeps its
+// name, its files and its radix, and one box names the file system's cause
+// (never "a module of that name already exists").
+TEST_P(BldNotesTest, ARefusedWriteKeepsTheSetAndOneBoxNamesTheCause)
+{
+    const struct {
+        int code;
+        const char *cause;
+    } cases[] = {
+        {Platform::WinErrorFromErrno(ENOSPC), "The disk is full."},
+        {Platform::WinErrorFromErrno(EROFS), "You have no permission to write in the folder"},
+    };
+    const QMap<QString, QByteArray> before = Files();
+    for (const auto &c : cases) {
+        for (const bool renaming : {true, false}) {
+            SCOPED_TRACE(std::string(c.cause) + (renaming ? " (rename)" : " (re-index)"));
+            Platform::TScopedScriptedDialogs dialogs;
+            Platform::FileFaults::SetHook([&c](Platform::FileFaults::Op op, const QString &) {
+                return op == Platform::FileFaults::Op::Write ? c.code : 0;
+            });
+            EXPECT_FALSE(renaming ? BldNotes::RenameNoteModule(QStringLiteral("Tpr"), QStringLiteral("Grace"))
+                                  : BldNotes::ReIndexNote(QStringLiteral("Tpr"), 25, {}, noteSetData_));
+            Platform::FileFaults::SetHook({});
+            ASSERT_EQ(dialogs->Shown().size(), 1);
+            const QString text = dialogs->Shown().first().Text;
+            EXPECT_TRUE(text.contains(QLatin1String(c.cause))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("already exists"))) << text.toStdString();
+            EXPECT_EQ(Files(), before);
+            EXPECT_FALSE(QDir(noteSetData_ + "Grace00").exists());
+            EXPECT_EQ(CatalogueRadix(), 50);
+            EXPECT_EQ(ControlRadix(), 50);
+        }
+    }
 }
 
 } // namespace

@@ -5,10 +5,16 @@
 
 #include "core/KyvTypes.h"
 #include "core/Services.h"
+#include "platform/Dialogs.h"
+#include "platform/FileApi.h"
+#include "platform/FileFaults.h"
 #include "testing/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +198,41 @@ TEST_F(SermonFormatTest, HyphenatedWordsBecomeCandidatesAndAcceptedOnesApply)
     EXPECT_TRUE(list.contains(QStringLiteral("~heart-felt \"heart felt\""))) << list.toStdString();
     EXPECT_FALSE(list.contains(QStringLiteral("self-denial")));
     EXPECT_FALSE(list.contains(QStringLiteral("still-quoted")));
+}
+
+// A list that cannot be written (a full disk, a disk that refuses the write)
+// stays as it was, and one message names the file and the cause.
+TEST_F(SermonFormatTest, AHyphenListThatCannotBeSavedStaysWholeAndTheMessageSaysWhy)
+{
+    const struct {
+        int code;
+        const char *cause;
+    } cases[] = {
+        {Platform::WinError::DiskFull, "The disk is full."},
+        {Platform::WinErrorFromErrno(EROFS), "no permission to write in the folder"},
+    };
+    const QString path = folder_ + QStringLiteral("/Hypens.Lst");
+    const QByteArray old = "to-day today\r\nwell-nigh \"well nigh\"\r\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cause);
+        ASSERT_TRUE(KyvTest::WriteAll(path, old));
+        Platform::FileFaults::Scope faults;
+        Platform::TScopedScriptedDialogs dialogs;
+        dialogs->Queue(Platform::dbOK);
+        Platform::FileFaults::SetHook([&c](Platform::FileFaults::Op op, const QString &) {
+            return op == Platform::FileFaults::Op::Write ? c.code : 0;
+        });
+        QStringList lines{QStringLiteral("A heart-felt word, to-day.")};
+        FormatSpurgeonHyphens(lines, true);
+        EXPECT_EQ(lines.first(), QStringLiteral("A heart-felt word, today."));
+        EXPECT_EQ(KyvTest::ReadAll(path), old);
+        ASSERT_EQ(dialogs->Shown().size(), 1);
+        const QString text = dialogs->Shown().first().Text;
+        EXPECT_TRUE(text.contains(QStringLiteral("The file <") + path + QStringLiteral("> was not saved.")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.cause))) << text.toStdString();
+        EXPECT_EQ(QDir(folder_).entryList(QDir::Files), QStringList{QStringLiteral("Hypens.Lst")});
+    }
 }
 
 TEST_F(SermonFormatTest, OnlyTheCollectionItselfIsTheSermonCollection)

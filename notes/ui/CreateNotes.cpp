@@ -635,10 +635,14 @@ void TCreateNotes::CmdRenameClick()
         Msgs::ErrMsgRtn(Msgs::ErrorInvalidNoteName, newName);
         return;
     }
-    if (!BibleFil::ValidateModuleAbr(newName) || !BldNotes::RenameNoteModule(oldName, newName)) {
+    if (!BibleFil::ValidateModuleAbr(newName)) {
         Msgs::ErrMsgRtn(Msgs::ErrorDuplicateNoteName, newName);
         return;
     }
+    // A rename that fails has said why (a name taken, or the file system's
+    // cause of a refused write): a second box would only blame the name.
+    if (!BldNotes::RenameNoteModule(oldName, newName))
+        return;
     QString modulePath;
     IsExistingModule(newName, nullptr, &modulePath);
     Path->setText(QFileInfo(modulePath).path() + u'/');

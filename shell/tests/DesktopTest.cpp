@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -185,7 +187,8 @@ TEST_F(DesktopTest, SavingRaisesTheRunNumberAndNeverHarmsTheOldFile)
 // A save that fails says where: "Unable to update" when the new file cannot
 // be made, else "Status(step)" with the step whose write failed (1 the
 // global keys, 3 the windows before the active one, 4 the active window,
-// 5 the image windows after it, 6 the end). The old file stays whole.
+// 5 the image windows after it, 6 the end), and why (here a full disk). The
+// old file stays whole.
 TEST_F(DesktopTest, FailedSavesNameTheirStepAndKeepTheOldFile)
 {
     const QString path = Desk("Steps", 1);
@@ -208,12 +211,12 @@ TEST_F(DesktopTest, FailedSavesNameTheirStepAndKeepTheOldFile)
         int FailingCall; // 1-based, among the calls of Op on the new file
         const char *Shown;
     } cases[] = {
-        {Platform::FileFaults::Op::Open, 1, "Unable to update <"},
-        {Platform::FileFaults::Op::Write, 1, "> Status(1) Save likely blocked by your firewall"},
-        {Platform::FileFaults::Op::Write, 2, "> Status(3) Save likely blocked"},
-        {Platform::FileFaults::Op::Write, 3, "> Status(4) Save likely blocked"},
-        {Platform::FileFaults::Op::Write, 4, "> Status(5) Save likely blocked"},
-        {Platform::FileFaults::Op::Move, 1, "> Status(6) Save likely blocked"},
+        {Platform::FileFaults::Op::Open, 1, "> Update. The disk is full."},
+        {Platform::FileFaults::Op::Write, 1, "> Status(1) Save. The disk is full."},
+        {Platform::FileFaults::Op::Write, 2, "> Status(3) Save. The disk is full."},
+        {Platform::FileFaults::Op::Write, 3, "> Status(4) Save. The disk is full."},
+        {Platform::FileFaults::Op::Write, 4, "> Status(5) Save. The disk is full."},
+        {Platform::FileFaults::Op::Move, 1, "> Status(6) Save. The disk is full."},
     };
     const auto shownSince = [&](qsizetype from, const QString &text) {
         const QList<Platform::TDialogRequest> &shown = (*install.dialogs).Shown();
@@ -246,6 +249,55 @@ TEST_F(DesktopTest, FailedSavesNameTheirStepAndKeepTheOldFile)
     QStringList lines;
     ASSERT_TRUE(DesktopFile::LoadDesktopLines(path, lines));
     EXPECT_EQ(lines, DesktopFile::WriteDesktop(desktop)) << "the steps together are the whole desktop";
+}
+
+// The cause of a refused save or rename is the file system's: a firewall or
+// virus protector is named only for a file another program holds open. The
+// old files stay as they were, and one box says it.
+TEST_F(DesktopTest, RefusedWritesNameTheirCause)
+{
+    const QString path = Desk("Study", 4);
+    ASSERT_TRUE(WriteDailyDesktop("Study", "2026/03/07"));
+    const QString dailyPath = DailyDesktopPath();
+    const struct {
+        int code;
+        const char *cause;
+        const char *saveCause;  // where the save words it otherwise
+    } cases[] = {
+        {Platform::WinErrorFromErrno(ENOSPC), "The disk is full.", nullptr},
+        {Platform::WinErrorFromErrno(EROFS), "You have no permission to write in the folder", nullptr},
+        {Platform::WinErrorFromErrno(EACCES), "You have no permission to write in the folder", nullptr},
+        {Platform::WinError::SharingViolation, "The file is open in another program.",
+         "likely blocked by your firewall or virus protector program."},
+    };
+    const QByteArray desk = KyvTest::ReadAll(path), daily = KyvTest::ReadAll(dailyPath);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cause);
+        for (const bool renaming : {false, true}) {
+            const qsizetype from = (*install.dialogs).Shown().size();
+            {
+                Platform::FileFaults::Scope scope;
+                Platform::FileFaults::SetRetrySleep([](int) {});
+                Platform::FileFaults::SetHook([&](Platform::FileFaults::Op op, const QString &) {
+                    return op == Platform::FileFaults::Op::Write ? c.code : 0;
+                });
+                DesktopFile::TDesktop desktop;
+                desktop.Title = "Study";
+                desktop.RunNumber = 4;
+                EXPECT_FALSE(renaming ? DesktopRename("Study", "Renamed") : EnvDeskTopSave(path, desktop));
+            }
+            const QList<Platform::TDialogRequest> &shown = (*install.dialogs).Shown();
+            ASSERT_EQ(shown.size(), from + 1) << "one box";
+            const QString text = shown.last().Text;
+            const bool firewall = !renaming && c.saveCause;
+            EXPECT_TRUE(text.contains(firewall ? c.saveCause : c.cause)) << text.toStdString();
+            EXPECT_EQ(text.contains("firewall"), firewall) << text.toStdString();
+            EXPECT_EQ(KyvTest::ReadAll(path), desk);
+            EXPECT_EQ(KyvTest::ReadAll(dailyPath), daily);
+            EXPECT_FALSE(QFile::exists(GetDeskTopPathAndFileName("Renamed")));
+            EXPECT_EQ(QDir(folder).entryList({"*.$$$"}, QDir::Files), QStringList());
+        }
+    }
 }
 
 TEST_F(DesktopTest, DeveloperPathsAndTheScreenRecorder)

@@ -184,8 +184,10 @@ TEST_F(CrashPointInstall, DeviceCopyOfAModule)
     BibleFil::BibleCtl = new TBibleCtl;
     BibleFil::InstallNoteSetCatalogue();
 
+    // Old and new files differ in size as well as bytes: the copy skips a
+    // file whose size and time match, and two writes may share a clock tick.
     const QString module = root_ + QStringLiteral("/Source/Dct/");
-    WriteFiles(module, {{QStringLiteral("Text.Dat"), "new text"},
+    WriteFiles(module, {{QStringLiteral("Text.Dat"), "the new text of the dictionary"},
                         {QStringLiteral("x00100"), "Dictionary index\r\n $Index 1 KJV\r\n 12 Abraham\r\n 5 Isaac\r\n"}});
     TBibleCtl &catalogue = *BibleFil::BibleCtl;
     catalogue.AddModuleWithModuleCode(QStringLiteral("Dct"), mcDictionary);

@@ -7,10 +7,12 @@
 
 #include "core/CommonNoteSets.h"
 #include "core/KyvTypes.h"
+#include "core/SafeSave.h"
 #include "engine/BibleFil.h"
 #include "engine/DLLNotes.h"
 #include "engine/tests/NoteSetFixture.h"
 #include "notes/BldNotes.h"
+#include "notes/SermonFormat.h"
 #include "shell/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/StringList.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QMap>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 // A named namespace: the table's other files share one unity unit with this one.
@@ -71,11 +74,14 @@ void PutBack(const QString &root, const TDiskState &state)
     }
 }
 
+// What a run left, and what the start's sweep kept of a temporary file
+// whose target it could not find (".Interrupted"): a note-set operation
+// names every temporary file after a target that is there while it runs.
 QStringList Leftovers(const TSnapshot &files)
 {
     QStringList left;
     for (const QString &name : files.keys())
-        if (KyvTest::IsCrashLeftover(name))
+        if (KyvTest::IsCrashLeftover(name) || name.contains(SafeSave::kInterruptedSuffix))
             left << name;
     return left;
 }
@@ -91,6 +97,8 @@ protected:
     void SetUp() override
     {
         NoteSetCatalogueTest::SetUp();
+        // The sets lie in the user data folder, where the program keeps them.
+        data_ = KyvTypes::UDPath;
         DLLNotes::Hooks().Now.Set([] { return QDateTime(QDate(2024, 5, 1), QTime(10, 30)); });
         root_ = QDir(KyvTypes::UDPath + QStringLiteral("..")).absolutePath();
         QDir().mkpath(KyvTypes::SDPath + QStringLiteral("KJV"));
@@ -180,9 +188,10 @@ TEST_F(CrashPointNotes, ARenamedSetIsThereUnderOneNameWithEveryNoteAfterAKillAtA
     rename();
     Start();
     after_ = Take(root_);
-    ASSERT_TRUE(after_.Files.contains(QStringLiteral("Data/Mine12")) && after_.Files.contains(QStringLiteral("Data/Mine.Map")))
+    ASSERT_TRUE(after_.Files.contains(QStringLiteral("UserData/Mine12")) &&
+                after_.Files.contains(QStringLiteral("UserData/Mine.Map")))
         << Describe(after_.Files).toStdString();
-    ASSERT_FALSE(after_.Files.contains(QStringLiteral("Data/Notes00")));
+    ASSERT_FALSE(after_.Files.contains(QStringLiteral("UserData/Notes00")));
 
     KyvTest::TCrashCase crash;
     crash.Name = QStringLiteral("note-set rename");
@@ -204,6 +213,105 @@ TEST_F(CrashPointNotes, ARenamedSetIsThereUnderOneNameWithEveryNoteAfterAKillAtA
     EXPECT_TRUE(result.Finished);
     EXPECT_GT(result.Steps, 5);
     RecordProperty("steps", result.Steps);
+}
+
+// The set's notes redistributed into files of another radix (50 to 10): after
+// a kill at any step, a start and an open of the set, every file is old or
+// new and every note reads.
+TEST_F(CrashPointNotes, AReIndexedSetReadsEveryNoteAfterAKillAtAnyStep)
+{
+    MakeOld();
+    Start();
+    ExpectOneSetWithEveryNote();
+    before_ = Take(root_);
+    const auto reIndex = [] { BldNotes::ReIndexNote(QStringLiteral("Notes"), 10, {}, KyvTypes::UDPath); };
+    reIndex();
+    Start();
+    ExpectOneSetWithEveryNote();
+    after_ = Take(root_);
+    ASSERT_NE(before_.Files, after_.Files);
+
+    KyvTest::TCrashCase crash;
+    crash.Name = QStringLiteral("note-set re-index");
+    crash.Prepare = [this] {
+        PutBack(root_, before_);
+        Start();
+    };
+    crash.Run = reIndex;
+    crash.Recover = [this] { Start(); };
+    crash.Check = [this](int, bool killed) {
+        const TSnapshot now = Take(root_).Files;
+        EXPECT_EQ(Leftovers(now), QStringList());
+        EXPECT_TRUE(now == before_.Files || now == after_.Files) << "neither old nor new: " << Describe(now).toStdString();
+        if (!killed)
+            EXPECT_EQ(now, after_.Files);
+        ExpectOneSetWithEveryNote();
+    };
+    const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
+    EXPECT_TRUE(result.Finished);
+    EXPECT_GT(result.Steps, 5);
+    RecordProperty("steps", result.Steps);
+}
+
+// The editor's hyphen list in the user data folder, grown by the candidates
+// the sermon format finds: after a kill at any step and a start, it is the
+// old list or the new one, never cut short, and nothing beside it is left.
+TEST_F(CrashPointNotes, TheHyphenListIsOldOrNewAfterAKillAtAnyStep)
+{
+    const QString user = KyvTypes::UDPath;
+    const QByteArray old = "to-day today\r\n~fruit-tree \"fruit tree\"\r\n";
+    const auto format = [] {
+        QStringList lines{QStringLiteral("Come to-day with a heart-felt and well-meant word.")};
+        SermonFormat::FormatSpurgeonHyphens(lines, true);
+    };
+    ASSERT_TRUE(KyvTest::WriteAll(user + QStringLiteral("Hypens.Lst"), old));
+    const TSnapshot before = KyvTest::SnapshotOf(user);
+    format();
+    KyvTest::StartAsTheProgram();
+    const TSnapshot after = KyvTest::SnapshotOf(user);
+    ASSERT_TRUE(after.value(QStringLiteral("Hypens.Lst")).contains("~heart-felt \"heart felt\""));
+
+    KyvTest::TCrashCase crash;
+    crash.Name = QStringLiteral("hyphen list");
+    crash.Prepare = [=] { KyvTest::PutBack(user, before); };
+    crash.Run = format;
+    crash.Check = [=](int, bool killed) { KyvTest::ExpectOldOrNew(KyvTest::SnapshotOf(user), before, after, killed); };
+    const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
+    EXPECT_TRUE(result.Finished);
+    EXPECT_GE(result.Steps, 2) << "the list is written, then put in place";
+    RecordProperty("steps", result.Steps);
+}
+
+// A row over a writer that opens its file with Truncate and writes it where
+// it lies, as the harness sees it.
+void RunARowOverAnInPlaceWriter(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("Kept.Lst");
+    const auto write = [path](const QByteArray &bytes) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+    };
+    write("the old list\r\n");
+    const TSnapshot before = KyvTest::SnapshotOf(folder);
+    write("the new list, a line longer\r\nand its second line\r\n");
+    const TSnapshot after = KyvTest::SnapshotOf(folder);
+    KyvTest::TCrashCase crash;
+    crash.Name = QStringLiteral("in-place writer");
+    crash.Prepare = [=] { KyvTest::PutBack(folder, before); };
+    crash.Run = [=] { write("the new list, a line longer\r\nand its second line\r\n"); };
+    crash.Check = [=](int, bool killed) { KyvTest::ExpectOldOrNew(KyvTest::SnapshotOf(folder), before, after, killed); };
+    KyvTest::RunAtEveryCrashPoint(crash);
+}
+
+// The cut of a file where it lies is a step of its own, and a kill just after
+// it leaves the file empty: such a writer fails its row, however few other
+// steps it takes.
+TEST_F(CrashPointNotes, AWriterThatCutsItsFileShortWhereItLiesFailsItsRow)
+{
+    static QString folder;
+    folder = KyvTypes::UDPath;
+    EXPECT_NONFATAL_FAILURE(RunARowOverAnInPlaceWriter(folder), "neither old nor new");
 }
 
 } // namespace CrashPointNotesRows
