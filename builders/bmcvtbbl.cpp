@@ -159,15 +159,17 @@ QMap<QString, QByteArray> companionFiles(const QString &folder, const QString &d
 
 // Puts Files into the control folder and takes NewIds.Txt (an earlier
 // conversion's list of renumbered verses; none are renumbered now) out of
-// it, as one set of replacements with its journal there. False (the folder
-// as it was) when a file cannot be written or swapped.
-bool replaceControlFiles(const QString &controlFolder, const QMap<QString, QByteArray> &files, QString &failed)
+// it, as one set of replacements. Its journal lies in JournalFolder, the
+// folder of the set's folders, which the program's start recovers. False
+// (the folder as it was) when a file cannot be written or swapped.
+bool replaceControlFiles(const QString &controlFolder, const QString &journalFolder,
+                         const QMap<QString, QByteArray> &files, QString &failed)
 {
     if (!QDir().mkpath(controlFolder)) {
         failed = controlFolder;
         return false;
     }
-    SafeSave::TFileSet set(controlFolder);
+    SafeSave::TFileSet set(journalFolder);
     QStringList temps;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const QString target = BuildServices::ResolveFileName(controlFolder + it.key());
@@ -387,7 +389,7 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
         return false;
     }
     QString failed;
-    if (!replaceControlFiles(control, controlFiles, failed)) {
+    if (!replaceControlFiles(control, QFileInfo(module.Path).absolutePath() + u'/', controlFiles, failed)) {
         log("Unable to save " + failed + ": the notes of " + module.Abbreviation
                 + " are converted, the files of its control folder are as they were",
             miError);
