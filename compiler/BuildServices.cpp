@@ -265,24 +265,26 @@ QHash<QString, TRereadFile> &rereadCache()
     return cache;
 }
 
-QMutex &damageLock()
-{
-    static QMutex lock;
-    return lock;
-}
+// The damaged lines met since they were last taken; files are read on
+// several threads at once (ReadSourcesAhead).
+struct TDamagedSources {
+    QMutex lock;
+    QStringList messages;
+};
 
-QStringList &damagedSources()
+TDamagedSources &damagedSources()
 {
-    static QStringList list;
-    return list;
+    static TDamagedSources sources;
+    return sources;
 }
 
 void recordDamage(const QStringList &messages)
 {
     if (messages.isEmpty())
         return;
-    QMutexLocker locker(&damageLock());
-    damagedSources() << messages;
+    TDamagedSources &sources = damagedSources();
+    QMutexLocker locker(&sources.lock);
+    sources.messages << messages;
 }
 
 // Lines of a file and the messages of its damaged lines.
@@ -343,9 +345,10 @@ bool LoadSourceFile(QStringList &lines, const QString &path, QString &error)
 
 QStringList TakeDamagedSources()
 {
-    QMutexLocker locker(&damageLock());
+    TDamagedSources &sources = damagedSources();
+    QMutexLocker locker(&sources.lock);
     QStringList taken;
-    taken.swap(damagedSources());
+    taken.swap(sources.messages);
     // A source read again (the tokenizer, then the text maker) is named once.
     taken.removeDuplicates();
     return taken;

@@ -13,7 +13,6 @@
 #include "platform/Dialogs.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -315,18 +314,6 @@ TEST_F(BibleTextTest, TheToolRunnerRunsConversionAndRevert)
     SysTool::ResetBuilders();
 }
 
-// Every file under Folder with its bytes.
-QMap<QString, QByteArray> bytesUnder(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), KyvTest::ReadAll(path));
-    }
-    return files;
-}
-
 // Cancels the run when its status line reaches a book.
 class TCancelAtBook : public TSystemToolsView {
 public:
@@ -376,7 +363,7 @@ TEST_F(BibleTextTest, EveryFailedOrCancelledRunEndsSayingSoAndTheSetStays)
     for (int v = 1; v <= 25; ++v)
         jude[v - 1] = QStringLiteral("1:%1 new verse %1").arg(v);
     writeBook("Jude", jude);
-    const QMap<QString, QByteArray> before = bytesUnder(data);
+    const QMap<QString, QByteArray> before = folderContents(data);
     ASSERT_TRUE(before.contains("Btx00/Letters.Lst"));
 
     const QByteArray ruth = "1:16 \xE2\x80\x9C" "Don\xE2\x80\x99t urge me to leave you,\xE2\x80\x9D caf\xE9 she said.\r\n";
@@ -429,7 +416,7 @@ TEST_F(BibleTextTest, EveryFailedOrCancelledRunEndsSayingSoAndTheSetStays)
         QStringList toolsLog;
         BuildServices::LoadFromFile(toolsLog, scratch->folder + "/Tools.Log");
         EXPECT_EQ(toolsLog.count("Process Completed"), 1) << "only the first run's";
-        EXPECT_TRUE(bytesUnder(data) == before) << "the set is as it was";
+        EXPECT_TRUE(folderContents(data) == before) << "the set is as it was";
     }
     const QStringList damage = logged().filter("Damaged text in ");
     EXPECT_TRUE(damage.contains("Damaged text in " + books + "Ru line 1: a byte that is not UTF-8 beside UTF-8 text. "

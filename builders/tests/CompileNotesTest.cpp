@@ -280,18 +280,6 @@ TEST_F(CompileNotes, ACommentaryOfEveryVerseCompiles)
 
 namespace {
 
-// Each file of Folder (subfolders too) with its bytes.
-QMap<QString, QByteArray> folderContents(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), KyvTest::ReadAll(path));
-    }
-    return files;
-}
-
 // Notes 1 to Count on verses of their own, each a line of twenty words of its
 // own (Stem + two letters), so that the set has some 20 * Count words.
 QStringList notesOfOwnWords(int count, const QString &stem)
