@@ -149,12 +149,31 @@ int mapRadix(const QByteArray &map)
     return radix > 0 ? radix : 50;
 }
 
+// Without its note map a set cannot show a note file that lost notes (cut
+// short, even at a line end): the module there holds the notes as they were
+// when it was made. The user is asked before it is replaced; a run that
+// cannot ask (a batch) keeps it.
+bool replaceWithoutMap(const QString &mapPath)
+{
+    TSystemTools &t = Runner();
+    const QString destination = SysTool::DirectoryName(t.DestinationPathText);
+    if (destination.isEmpty() || !QFileInfo::exists(BuildServices::ResolveFileName(destination + "Text.Dat")))
+        return true;   // no module to lose notes from
+    const QString question = "The note map " + mapPath + " is missing, so notes lost from the note files cannot be "
+                             "told. Replace the module in " + destination + " anyway?";
+    if (!t.BatchMode && BuildServices::MessageBox(question, QStringLiteral("Compile Notes"), true))
+        return true;
+    t.SysLog("Missing Note Map " + mapPath + ": the notes could not be checked, and the module in " + destination
+                 + " is left as it was",
+             miError);
+    return false;
+}
+
 // Every note that the set's note map marks as written was read from a note
-// file. A note file moved or deleted outside the program leaves its notes
-// marked: building without them would compile a module short of them and
-// call it done. Each such note fails the build, its file named once. A note
-// missing from a file that was changed after the map is not checked: the
-// editor's next start builds that map again.
+// file. A note file moved, deleted or cut short outside the program (at a
+// line end too) leaves its notes marked: building without them would
+// compile a module short of them and call it done. Each such note fails the
+// build, its file named once, whenever the file was changed.
 bool notesOfTheMapWereRead(const QStringList &files, const QString &abbreviation)
 {
     const TRunState &run = Run();
@@ -165,9 +184,8 @@ bool notesOfTheMapWereRead(const QStringList &files, const QString &abbreviation
     const QString mapPath = WinSys::ResolveFileName(setFolder + abbreviation + ".Map");
     QFile mapFile(mapPath);
     if (!mapFile.open(QIODevice::ReadOnly))
-        return true;   // a set whose editor never saved a note has no map
+        return replaceWithoutMap(mapPath);
     const QByteArray map = mapFile.readAll();
-    const QDateTime mapTime = QFileInfo(mapPath).lastModified();
     QHash<QString, QString> noteFiles;   // lower-case name -> path
     for (int i = 1; i < files.size(); ++i)
         noteFiles.insert(QFileInfo(files[i]).fileName().toLower(), files[i]);
@@ -195,9 +213,10 @@ bool notesOfTheMapWereRead(const QStringList &files, const QString &abbreviation
                                 + " marks " + which + " as written, and no note file holds it",
                             miError);
             allRead = false;
-        } else if (QFileInfo(path).lastModified() <= mapTime) {
+        } else {
             Runner().SysLog("Missing Note: the note map " + mapPath + " marks " + which + " as written, and "
-                                + path + " does not hold it",
+                                + path + " does not hold it (a note taken out on purpose: open the set "
+                                + "once in the program, which makes its map again)",
                             miError);
             allRead = false;
         }

@@ -170,6 +170,8 @@ bool CreateUniqueWordList()
     }
     const bool withPlaces = !runner.Parms.isEmpty();
     const bool hebrew = found.CodePage == CDPG_Hebrew;
+    if (SysTool::OutputFolderIsRefused(runner.Destination))
+        return false;
     const QString base = SysTool::OutputFolder(runner.Destination) + module + u'.';
     QStringList upper, lower, other;
     int errors = 0, others = 0;

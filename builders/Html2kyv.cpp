@@ -306,7 +306,7 @@ bool ConvertHtml2Kyv()
         }
     }
     if (!loaded) {
-        log("Unabled to open file " + source, miError);
+        log("Unable to open file " + source, miError);
         return false;
     }
 

@@ -57,6 +57,7 @@ bool CreateParagraphNumbers()
         files.removeFirst(); // the control file
     Common::SortFileNames(files);
     int number = 0;
+    bool saved = true;
     for (const QString &file : std::as_const(files)) {
         if (!Common::IsNoteTextFile(QFileInfo(file).fileName(), noteType))
             continue;
@@ -66,16 +67,21 @@ bool CreateParagraphNumbers()
         QStringList lines;
         if (!BuildServices::LoadFromFile(lines, file))
             continue;
-        if (AddParagraphNumbers(lines, number, true) && !BuildServices::SaveToFile(lines, file))
+        if (AddParagraphNumbers(lines, number, true) && !BuildServices::SaveToFile(lines, file)) {
             SysTool::SysLog("Unable to save " + file, miError);
+            saved = false;
+        }
     }
     SysTool::SysLog("Paragraphs numbered: " + QString::number(number), miStatus);
-    return true;
+    return saved;
 }
 
 void RegisterBuilder()
 {
-    SysTool::RegisterBuilder(TProgram::pgNumberParagraphs, [](TSystemTools &) { CreateParagraphNumbers(); });
+    SysTool::RegisterBuilder(TProgram::pgNumberParagraphs, [](TSystemTools &t) {
+        if (!CreateParagraphNumbers())
+            t.CriticalError = true;
+    });
 }
 
 } // namespace ParagraphNumbers

@@ -10,6 +10,8 @@
 #include "core/Common.h"
 #include "core/DllMisc.h"
 #include "core/UniCode.h"
+#include "core/SafeSave.h"
+#include "core/SafeSaveJournal.h"
 #include "core/Services.h"
 #include "engine/BibleFil.h"
 #include "engine/BibleFilNoteControl.h"
@@ -20,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace bmcvtbbl {
 
@@ -138,18 +142,59 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-void copyCompanionFiles(const QString &folder, const QString &controlFolder, const QString &destination)
+// The source folder's companion files of the set, as the bytes each is to
+// have in the control folder (name -> bytes).
+QMap<QString, QByteArray> companionFiles(const QString &folder, const QString &destination)
 {
-    QDir().mkpath(controlFolder);
+    QMap<QString, QByteArray> files;
     const QString compiled = CompileModule::UserCompiledModuleName(destination);
     for (const QString &name : {QStringLiteral("Copyrite.Dat"), QStringLiteral("Fonts.Map"), compiled + ".Doc",
                                 QStringLiteral("NewBkNms.Lst")}) {
-        const QString from = BuildServices::ResolveFileName(folder + name);
-        if (!QFileInfo(from).isFile())
-            continue;
-        QFile::remove(controlFolder + name);
-        QFile::copy(from, controlFolder + name);
+        QFile from(BuildServices::ResolveFileName(folder + name));
+        if (QFileInfo(from.fileName()).isFile() && from.open(QIODevice::ReadOnly))
+            files.insert(name, from.readAll());
     }
+    return files;
+}
+
+// Puts Files into the control folder and takes NewIds.Txt (an earlier
+// conversion's list of renumbered verses; none are renumbered now) out of
+// it, as one set of replacements. Its journal lies in JournalFolder, the
+// folder of the set's folders, which the program's start recovers. False
+// (the folder as it was) when a file cannot be written or swapped.
+bool replaceControlFiles(const QString &controlFolder, const QString &journalFolder,
+                         const QMap<QString, QByteArray> &files, QString &failed)
+{
+    if (!QDir().mkpath(controlFolder)) {
+        failed = controlFolder;
+        return false;
+    }
+    SafeSave::TFileSet set(journalFolder);
+    QStringList temps;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString target = BuildServices::ResolveFileName(controlFolder + it.key());
+        const QString temp = SafeSave::TempNameBeside(target);
+        if (!SafeSave::WriteNewFile(temp, it.value())) {
+            for (const QString &written : std::as_const(temps))
+                QFile::remove(written);
+            QFile::remove(temp);
+            failed = target;
+            return false;
+        }
+        temps << temp;
+        set.Add(temp, target);
+    }
+    const QString newIds = BuildServices::ResolveFileName(controlFolder + "NewIds.Txt");
+    if (QFileInfo(newIds).isFile())
+        set.Add(QString(), newIds);
+    if (!set.Commit()) {
+        for (const QString &written : std::as_const(temps))
+            QFile::remove(written);
+        failed = controlFolder;
+        return false;
+    }
+    set.Finish();
+    return true;
 }
 
 void cleanLine(QString &line)
@@ -259,12 +304,21 @@ void TBookConverter::ConvertBook(int book, QStringList lines)
     writeNote(currentVerse, gathered, previousReference);
 }
 
+// The books are converted into a batch of note writes held in memory: the
+// set on the disk changes only when every book is read whole and converted,
+// all its note files and its map at once (one journal), then the control
+// folder's files (a second one). A Cancel, a damaged or faulty book, or a
+// failed write leave the set as it was, byte for byte.
 bool convertBookFiles(const QString &folder, const TTextModule &module, const QString &parms)
 {
     if (!isBibleTextCode(module.Code)) {
         log("Note Module not defined as \"BibleText\" or NonStdBibleText <" + module.Abbreviation + ">", miError);
         return false;
     }
+    if (SystemTools)
+        SystemTools->Staged = true;
+    // Damage met before this run is not this run's.
+    BuildServices::TakeDamagedSources();
     TBookConverter converter(module, folder);
     BMBldNts::LettersFrequencyCountListInitialize(converter.Letters);
     QList<char16_t> table;
@@ -274,16 +328,20 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
     else if (parms.trimmed() == QLatin1String("DOS Ascii->Unicode"))
         mode = TReadMode::Dos;
     const QString control = module.ControlFolder();
-    copyCompanionFiles(folder, control, module.Abbreviation);
+    const QString unchanged = "the set " + module.Abbreviation + " is left as it was";
+    DLLNotes::TNoteWriteBatch batch;
 
     const TBuiltInBookSet &set = bookSetFor(module.Code);
     // A text of some books is a text as good as one of all: the books it
     // has not are one note, and no book at all is the error.
     QStringList missingBooks;
     int booksRead = 0;
+    bool cancelled = false;
     for (int book = 0; book < set.TotalBooks() && converter.Errors <= kMaxErrors; ++book) {
-        if (SystemTools && SystemTools->CancelFlg)
+        if (SystemTools && SystemTools->CancelFlg) {
+            cancelled = true;
             break;
+        }
         const QString abbreviation = set.Abbreviations[book];
         SysTool::SysStatus("Processing Book: " + abbreviation);
         QStringList lines;
@@ -294,6 +352,14 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
         ++booksRead;
         converter.ConvertBook(book, lines);
     }
+    if (cancelled) {
+        log("Bible Conversion Text Cancelled after " + QString::number(booksRead) + " books: " + unchanged, miError);
+        return false;
+    }
+    // A book with a line the decoder could read only in part is not text to
+    // convert: each such line is named, and nothing is written.
+    if (!BuildServices::ReportDamagedSources())
+        ++converter.Errors;
     if (booksRead == 0) {
         log("Missing Bible File: no book file in " + folder, miError);
         ++converter.Errors;
@@ -302,16 +368,38 @@ bool convertBookFiles(const QString &folder, const TTextModule &module, const QS
                 + missingBooks.join(' '),
             miWarning);
     }
-    // An earlier conversion's list of renumbered verses; none are renumbered now.
-    QFile::remove(control + "NewIds.Txt");
-    BMBldNts::LettersFrequencyCountListDisplay(control, converter.Letters);
     if (!DLLNotes::NoteTextFlushNoteBuffer())
         ++converter.Errors;
+    if (converter.Errors > 0) {
+        log("Bible Conversion Text Failed: " + unchanged, miError);
+        return false;
+    }
+
+    QMap<QString, QByteArray> controlFiles = companionFiles(folder, module.Abbreviation);
+    QTemporaryDir scratch;
+    if (scratch.isValid()) {
+        const QString lettersFolder = SysTool::DirectoryName(scratch.path());
+        BMBldNts::LettersFrequencyCountListDisplay(lettersFolder, converter.Letters);
+        QFile letters(lettersFolder + "Letters.Lst");
+        if (letters.open(QIODevice::ReadOnly))
+            controlFiles.insert(QStringLiteral("Letters.Lst"), letters.readAll());
+    }
+    if (!batch.Commit()) {
+        log("Bible Conversion Text Failed: the notes could not be saved; " + unchanged, miError);
+        return false;
+    }
+    QString failed;
+    if (!replaceControlFiles(control, QFileInfo(module.Path).absolutePath() + u'/', controlFiles, failed)) {
+        log("Unable to save " + failed + ": the notes of " + module.Abbreviation
+                + " are converted, the files of its control folder are as they were",
+            miError);
+        return false;
+    }
     log("Bible Conversion Text Ended", miStatus);
     log(QString::number(booksRead) + " books, " + QString::number(converter.VersesWritten) + " verses written to "
             + module.Abbreviation + " (" + control + ")",
         miStatus);
-    return converter.Errors == 0;
+    return true;
 }
 
 bool hasStrongsNumbers(const TTextModule &module)
@@ -432,8 +520,9 @@ QString StripSpaces(const QString &text)
     return text.simplified().isEmpty() ? QString() : Common::RemoveExcessBlanks(text.trimmed());
 }
 
-void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers)
+int DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers)
 {
+    int footnotes = 0;
     QString text = lines.join(u' ');
     // Both typographic single quotes go back to the straight one the file
     // format has: a ‘ kept would stand unpaired beside its partner made '.
@@ -443,6 +532,7 @@ void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers)
     for (qsizetype open = text.indexOf(u'{'); open >= 0; open = text.indexOf(u'{', open)) {
         const qsizetype close = text.indexOf(u'}', open);
         text.remove(open, close < 0 ? text.size() - open : close - open + 1);
+        ++footnotes;
     }
     QStringList tokens = text.split(u' ', Qt::SkipEmptyParts);
     if (strongsNumbers) {
@@ -456,6 +546,7 @@ void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers)
     text.replace(QStringLiteral("\u00BB\\!"), QStringLiteral(">>"));
     text = Common::RemoveExcessBlanks(text.trimmed());
     lines = splitLines(Common::WrapLine(text, 78));
+    return footnotes;
 }
 
 bool ConvertBibleTextToNoteFormat(QString source, QString destination, const QString &parms)
@@ -472,11 +563,8 @@ bool ConvertBibleTextToNoteFormat(QString source, QString destination, const QSt
         return false;
     }
     if (source.isEmpty() || !QFileInfo(source).isDir()) {
-        if (!source.isEmpty())
-            CreateStrongsNoteset(destination, source, parms);
-        else
-            ExtractStrongsNoteSet(destination, parms);
-        return true;
+        return !source.isEmpty() ? CreateStrongsNoteset(destination, source, parms)
+                                 : ExtractStrongsNoteSet(destination, parms);
     }
     return convertBookFiles(folder, module, parms);
 }
@@ -490,6 +578,8 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
         log("Bible Module not found: " + source, miError);
         return false;
     }
+    if (SysTool::OutputFolderIsRefused(destination))
+        return false;
     const QString folder = SysTool::OutputFolder(destination);
     if (!QDir().mkpath(folder)) {
         const QString message = "Unable to create folder <" + folder + ">";
@@ -505,18 +595,14 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
     const TBuiltInBookSet &set = bookSetFor(module.Code);
     bool ok = true;
     QStringList book;
-    int bookIndex = -1, booksWritten = 0, versesWritten = 0;
+    int bookIndex = -1, booksWritten = 0, versesWritten = 0, footnotes = 0;
     auto finishBook = [&] {
         if (bookIndex < 0 || book.isEmpty())
             return;
         const QString abbreviation = set.Abbreviations[bookIndex];
         log(abbreviation, miStatus);
-        for (const QString &line : book) {
-            if (std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() > 255; })) {
-                log("Unicode charcaters in " + abbreviation, miError);
-                break;
-            }
-        }
+        // A book with letters beyond Latin-1 is written in UTF-8, as every
+        // book file may be: nothing to report.
         if (!BuildServices::SaveToFile(book, folder + abbreviation)) {
             log("Unable to write file: " + folder + abbreviation, miError);
             ok = false;
@@ -537,7 +623,7 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
         if (!DLLNotes::NoteTextRead(NTS, module.NotePtr, verse, header, note) || (header.isEmpty() && note.IsEmpty()))
             continue;
         QStringList lines = note.ToQStringList();
-        DeleteStrongsNumbersFromBible(lines, strongs);
+        footnotes += DeleteStrongsNumbersFromBible(lines, strongs);
         if (lines.isEmpty())
             lines << QString();
         lines[0] = QString::number(ref.chapter) + ":" + QString::number(ref.verse) + " " + lines[0];
@@ -546,10 +632,13 @@ bool RevertBibleTextToFileFormat(QString source, const QString &destination)
     }
     finishBook();
     // The run ends saying what it wrote and where (a book that could not be
-    // written is not counted, nor are its verses).
+    // written is not counted, nor are its verses), and what the book file
+    // format cannot hold.
     log(QString::number(booksWritten) + " books, " + QString::number(versesWritten) + " verses written to "
             + QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath() + "/",
         miStatus);
+    if (footnotes > 0)
+        log(QString::number(footnotes) + " footnotes left out (book files hold no footnotes)", miStatus);
     return ok;
 }
 
@@ -577,10 +666,12 @@ void RegisterBuilders()
         // working set was named and the default one is meant, not the Bible
         // list's first module.
         const QString source = SysTool::UnMakePath(t.Source), destination = SysTool::UnMakePath(t.Destination);
-        CreateStrongsNoteset(destination == source ? QString() : destination, source, t.Parms);
+        if (!CreateStrongsNoteset(destination == source ? QString() : destination, source, t.Parms))
+            t.CriticalError = true;
     });
     SysTool::RegisterBuilder(TProgram::pgExtractStrongsNoteSet, [](TSystemTools &t) {
-        ExtractStrongsNoteSet(SysTool::UnMakePath(t.Source), t.Parms);
+        if (!ExtractStrongsNoteSet(SysTool::UnMakePath(t.Source), t.Parms))
+            t.CriticalError = true;
     });
 }
 

@@ -33,12 +33,13 @@ void FormatTextIntoStandardBookFormat(QStringList &lines);
 QString FormatVerseId(const QString &id);
 QString StripSpaces(const QString &text);
 // A verse note as book-file text: footnotes removed, and when the module
-// carries Strong's numbers its whole-number tokens too.
-void DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers);
+// carries Strong's numbers its whole-number tokens too. Returns the number
+// of footnotes removed.
+int DeleteStrongsNumbersFromBible(QStringList &lines, bool strongsNumbers);
 
 // ---- Strong's working note sets (bmcvtbblStrongs.cpp)
-void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString range);
-void ExtractStrongsNoteSet(QString workingSet, QString range);
+bool CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString range);
+bool ExtractStrongsNoteSet(QString workingSet, QString range);
 QString ExtractUnassignedStrongsNumbers(const QString &text);
 
 // "Ge 1:1": verse Verse of the standard numbering.

@@ -83,7 +83,7 @@ QString ExtractUnassignedStrongsNumbers(const QString &text)
     return Common::RemoveExcessBlanks(out).trimmed();
 }
 
-void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString range)
+bool CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString range)
 {
     strongsLog("CreateStrongsNoteSet Started", miStatus);
     if (workingSet.trimmed().isEmpty())
@@ -93,7 +93,7 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
     const QStringList tokens = (workingSet + " " + list).split(u' ', Qt::SkipEmptyParts);
     int first = 0, last = 0;
     if (!parseRange(range, first, last))
-        return;
+        return false;
     QList<TListed> bibles;
     TNotePtr workPtr = -1;
     bool boundary = false;
@@ -112,7 +112,7 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
                                + " is needed: create a note set of that name (Tools > User Material Tools > Create "
                                  "User Material), then run this tool again",
                            miStatus);
-            return;
+            return false;
         }
         if (i == 0) {
             workPtr = ptr;
@@ -122,11 +122,11 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
         // the list.
         if (ptr == workPtr) {
             strongsLog("Working note set is one of the listed Bibles: " + tokens[i], miError);
-            return;
+            return false;
         }
         if (code != mcBibleText) {
             strongsLog("Bible Module is not in text format: " + tokens[i], miError);
-            return;
+            return false;
         }
         bibles.append({tokens[i], ptr, boundary});
     }
@@ -134,7 +134,7 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
         strongsLog("Missing \">\" Marker in input line", miError);
         strongsLog("Name the Bibles as: reference Bibles > Bibles to receive the numbers (text Bible note sets)",
                    miStatus);
-        return;
+        return false;
     }
     const bool wholeBible = range.trimmed().compare(kWholeBible, Qt::CaseInsensitive) == 0;
     if (wholeBible
@@ -181,22 +181,23 @@ void CreateStrongsNoteset(QString workingSet, const QString &bibleList, QString 
     if (failedWrites > 0)
         done += " (" + QString::number(failedWrites) + " notes could not be written)";
     strongsLog(done, miStatus);
+    return failedWrites == 0;
 }
 
-void ExtractStrongsNoteSet(QString workingSet, QString range)
+bool ExtractStrongsNoteSet(QString workingSet, QString range)
 {
     strongsLog("ExtractStrongsNoteSet Started", miStatus);
     if (workingSet.trimmed().isEmpty())
         workingSet = kDefaultWorkingSet;
     int first = 0, last = 0;
     if (!parseRange(range, first, last))
-        return;
+        return false;
     TNotePtr workPtr = -1;
     TModuleCode code = mcNotes;
     if (!catalogued(workingSet, workPtr, code)) {
         strongsLog("Strongs Noteset not found: " + workingSet, miError);
         strongsLog("The working note set " + workingSet + " is made by Create Strongs Noteset first", miStatus);
-        return;
+        return false;
     }
     DLLNotes::NoteTextFlushNoteBuffer();
     const QString folder = BuildServices::UserDataFolder();
@@ -246,16 +247,21 @@ void ExtractStrongsNoteSet(QString workingSet, QString range)
             strongsLog("Unprocessed Number: " + entry, miStatus);
         }
     }
-    if (!unassigned.isEmpty()) {
-        BuildServices::SaveToFile(unassigned, folder + "Unassigned.Txt");
-        BuildServices::SaveToFile({"# " + verses.join(u' ')}, folder + "Verses.Lst");
-    }
     QStringList written;
+    bool ok = true;
+    if (!unassigned.isEmpty()
+        && !(BuildServices::SaveToFile(unassigned, folder + "Unassigned.Txt")
+             && BuildServices::SaveToFile({"# " + verses.join(u' ')}, folder + "Verses.Lst"))) {
+        strongsLog("Unable to write file: " + folder + "Unassigned.Txt", miError);
+        ok = false;
+    }
     for (const TReceiver &r : receivers) {
         if (BuildServices::SaveToFile(r.Lines, r.Path))
             written << r.Path;
-        else
+        else {
             strongsLog("Unable to write file: " + r.Path, miError);
+            ok = false;
+        }
     }
     QString done = "ExtractStrongsNoteSet Finished: " + QString::number(written.size()) + " files written";
     if (!written.isEmpty())
@@ -264,6 +270,7 @@ void ExtractStrongsNoteSet(QString workingSet, QString range)
     if (!unassigned.isEmpty())
         done += " (" + folder + "Unassigned.Txt)";
     strongsLog(done, miStatus);
+    return ok;
 }
 
 } // namespace bmcvtbbl

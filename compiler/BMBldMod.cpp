@@ -491,6 +491,14 @@ bool buildBesideTarget(TBuildRun &run)
     } else if (run.dropsIndex) {
         dropped << QStringLiteral("Index.Dat");
     }
+    // A source read only in part as UTF-8 would put its stray bytes into
+    // the module: each damaged line is named, and the module stays.
+    if (!ReportDamagedSources()) {
+        t.SysLog("The source text is damaged (see the errors above); the module in " + destination
+                     + " is left as it was",
+                 miError);
+        return false;
+    }
     QString failed;
     if (!swapIntoTarget(scratch, destination, dropped, failed)) {
         t.SysLog("Unable to save " + failed + ": the module in " + destination + " is left as it was", miError);

@@ -6,6 +6,7 @@
 #include "engine/BibleDat.h"
 #include "engine/TextOpt.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace BuildServices;
@@ -60,19 +61,25 @@ QStringList HitRatioLines(const QStringList &candidates, qint64 wordRecords)
 {
     std::array<qint64, 5> bands{};
     bands[0] = wordRecords / 200 - 1;
+    // Every token the candidates count is a token of the text: when they
+    // count more than the word records (markup tokens are no words), the
+    // ratio is of all of them, so that no band hits more than every token.
+    qint64 tokens = bands[0];
     int slot = kFirstSlot - 1;
     for (const QString &line : candidates) {
-        if (++slot > kLastCountedSlot)
-            break;
-        bands[size_t(bandOf(slot))] += candidateCount(line);
+        const qint64 count = candidateCount(line);
+        tokens += count;
+        if (++slot <= kLastCountedSlot)
+            bands[size_t(bandOf(slot))] += count;
     }
+    const qint64 total = std::max(wordRecords, tokens);
     for (size_t i = 1; i < bands.size(); ++i)
         bands[i] += bands[i - 1];
     static const char *const labels[] = {" 127", " 255", " 511", "1023", "2047"};
     QStringList lines;
     for (size_t i = 0; i < bands.size(); ++i) {
         // A build without words has no ratio to give: 0 % rather than a division by zero.
-        const qint64 percent = wordRecords > 0 ? bands[i] * 100 / wordRecords : 0;
+        const qint64 percent = wordRecords > 0 ? bands[i] * 100 / total : 0;
         lines << QStringLiteral("Hot Tokens Hit Ratio at ") + labels[i] + QStringLiteral(": ")
                 + QString::number(percent) + u'%';
     }

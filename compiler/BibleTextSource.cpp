@@ -32,10 +32,8 @@ bool isStandingPunctuation(const QString &token)
 bool parseText(const QString &textFile, QList<TBook> &books, QString &error)
 {
     QStringList lines;
-    if (!BuildServices::LoadFromFile(lines, textFile)) {
-        error = "Unable to read " + textFile;
+    if (!BuildServices::LoadSourceFile(lines, textFile, error))
         return false;
-    }
     static const QRegularExpression heading(QStringLiteral("^(\\S.*) (\\d+)$"));
     static const QRegularExpression verseLine(QStringLiteral("^\\s+(\\d+) (.*)$"));
     int chapter = 0;

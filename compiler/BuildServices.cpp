@@ -3,6 +3,7 @@
 #include "core/DllMisc.h"
 #include "core/IOLibSignal.h"
 #include "core/KyvTypes.h"
+#include "core/StrngLstFiles.h"
 #include "core/UniCode.h"
 #include "compiler/ParallelWork.h"
 #include "compiler/SysTool.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -252,40 +254,41 @@ void ErrorBox(const QString &text, const QString &caption)
 
 namespace {
 
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+struct TRereadFile {
+    QStringList lines;
+    QStringList damage;
+};
 
-QString decodeWindows1252(const QByteArray &bytes)
+QHash<QString, TRereadFile> &rereadCache()
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    for (int i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes[i]);
-        out[i] = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
-    }
-    return out;
-}
-
-QString decodeText(QByteArray bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    QString utf8 = QString::fromUtf8(bytes);
-    if (!utf8.contains(QChar::ReplacementCharacter))
-        return utf8;
-    return decodeWindows1252(bytes);
-}
-
-QHash<QString, QStringList> &rereadCache()
-{
-    static QHash<QString, QStringList> cache;
+    static QHash<QString, TRereadFile> cache;
     return cache;
 }
 
-} // namespace
+// The damaged lines met since they were last taken; files are read on
+// several threads at once (ReadSourcesAhead).
+struct TDamagedSources {
+    QMutex lock;
+    QStringList messages;
+};
 
-bool LoadFromFile(QStringList &lines, const QString &path)
+TDamagedSources &damagedSources()
+{
+    static TDamagedSources sources;
+    return sources;
+}
+
+void recordDamage(const QStringList &messages)
+{
+    if (messages.isEmpty())
+        return;
+    TDamagedSources &sources = damagedSources();
+    QMutexLocker locker(&sources.lock);
+    sources.messages << messages;
+}
+
+// Lines of a file and the messages of its damaged lines.
+bool loadLines(QStringList &lines, const QString &path, QStringList *damage)
 {
     lines.clear();
     QFile file(ResolveFileName(path));
@@ -294,17 +297,69 @@ bool LoadFromFile(QStringList &lines, const QString &path)
     QByteArray bytes = file.readAll();
     if (bytes.endsWith('\x1A'))
         bytes.chop(1);
-    QString text = decodeText(bytes);
+    QList<StrngLst::TDamagedLine> damaged;
+    QString text = StrngLst::DecodeText(bytes, &damaged);
+    if (damage)
+        for (const StrngLst::TDamagedLine &line : damaged)
+            *damage << "Damaged text in " + path + " line " + QString::number(line.Line) + ": " + line.What
+                           + ". Mend the line and save the file as UTF-8.";
     if (text.isEmpty())
         return true;
+    // The decoder's line ends (CR LF, LF or CR) as they are in the file.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
     lines = text.split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
     return true;
+}
+
+} // namespace
+
+bool LoadFromFile(QStringList &lines, const QString &path)
+{
+    QStringList damage;
+    const bool loaded = loadLines(lines, path, &damage);
+    recordDamage(damage);
+    return loaded;
+}
+
+bool LoadOwnFile(QStringList &lines, const QString &path)
+{
+    return loadLines(lines, path, nullptr);
+}
+
+bool LoadSourceFile(QStringList &lines, const QString &path, QString &error)
+{
+    QStringList damage;
+    if (!loadLines(lines, path, &damage)) {
+        error = "Unable to read " + path;
+        return false;
+    }
+    if (!damage.isEmpty()) {
+        error = damage.first();
+        return false;
+    }
+    return true;
+}
+
+QStringList TakeDamagedSources()
+{
+    TDamagedSources &sources = damagedSources();
+    QMutexLocker locker(&sources.lock);
+    QStringList taken;
+    taken.swap(sources.messages);
+    // A source read again (the tokenizer, then the text maker) is named once.
+    taken.removeDuplicates();
+    return taken;
+}
+
+bool ReportDamagedSources()
+{
+    const QStringList damage = TakeDamagedSources();
+    for (const QString &message : damage)
+        SysTool::SysLog(message, miError);
+    return damage.isEmpty();
 }
 
 bool SaveToFile(const QStringList &lines, const QString &path)
@@ -334,13 +389,15 @@ bool OpenSourceForRereading(const QString &path, QStringList &lines)
 {
     auto &cache = rereadCache();
     auto it = cache.constFind(path);
-    if (it != cache.constEnd()) {
-        lines = it.value();
-        return true;
+    if (it == cache.constEnd()) {
+        TRereadFile file;
+        if (!loadLines(file.lines, path, &file.damage))
+            return false;
+        it = cache.insert(path, file);
     }
-    if (!LoadFromFile(lines, path))
-        return false;
-    cache.insert(path, lines);
+    // A damaged file is damaged at every reading, the first one kept.
+    lines = it->lines;
+    recordDamage(it->damage);
     return true;
 }
 
@@ -351,14 +408,15 @@ void ReadSourcesAhead(const QStringList &paths)
     for (const QString &path : paths)
         if (!cache.contains(path) && !unread.contains(path))
             unread << path;
-    std::vector<QStringList> lines(size_t(unread.size()));
+    std::vector<TRereadFile> files(size_t(unread.size()));
     std::vector<char> read(size_t(unread.size()), 0);
-    ParallelWork::ForEach(int(unread.size()), [&unread, &lines, &read](int i) {
-        read[size_t(i)] = LoadFromFile(lines[size_t(i)], unread.at(i));
+    ParallelWork::ForEach(int(unread.size()), [&unread, &files, &read](int i) {
+        TRereadFile &file = files[size_t(i)];
+        read[size_t(i)] = loadLines(file.lines, unread.at(i), &file.damage);
     });
     for (qsizetype i = 0; i < unread.size(); ++i)
         if (read[size_t(i)])
-            cache.insert(unread.at(i), std::move(lines[size_t(i)]));
+            cache.insert(unread.at(i), std::move(files[size_t(i)]));
 }
 
 void CloseAllTemporaryLists()

@@ -63,9 +63,24 @@ bool MessageBox(const QString &text, const QString &caption, bool question);
 void ErrorBox(const QString &text, const QString &caption);
 
 // ---- text files ----------------------------------------------------------------
-// Loads a text file (UTF-8 with or without BOM, else Windows-1252; CRLF or LF;
-// a trailing Ctrl-Z dropped). False when missing or unreadable.
+// Loads a text file through the program's one decoder (StrngLst::DecodeText:
+// a byte-order mark, else UTF-8, else line by line; CRLF or LF; a trailing
+// Ctrl-Z dropped). False when missing or unreadable. A line it could read only
+// in part as UTF-8 (a stray byte of another encoding, a file cut inside a
+// character) is recorded for DamagedSources: a tool must not take such text
+// for sound.
 bool LoadFromFile(QStringList &lines, const QString &path);
+// LoadFromFile for the program's own files (its logs), which are no input.
+bool LoadOwnFile(QStringList &lines, const QString &path);
+// LoadFromFile for a source a tool builds from: false with Error naming the
+// file and its first damaged line when it is damaged, as when it is missing.
+bool LoadSourceFile(QStringList &lines, const QString &path, QString &error);
+// The damaged lines LoadFromFile met since the list was last taken, one
+// message each ("Damaged text in <file> line <n>: <what>. ..."); taking
+// empties the list.
+QStringList TakeDamagedSources();
+// TakeDamagedSources logged as errors of the running tool; false when any.
+bool ReportDamagedSources();
 // Saves lines with CRLF, UTF-8 with BOM when any character is above 127, else
 // ASCII; through a temporary file renamed over the old one.
 bool SaveToFile(const QStringList &lines, const QString &path);

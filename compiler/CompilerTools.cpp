@@ -14,9 +14,14 @@ void InstallBuilders()
 {
     SysTool::RegisterBuilder(TProgram::pgCreateConfigurationSummary,
                              [](TSystemTools &) { BMCDSum::CreateConfigurationSummary(); });
-    SysTool::RegisterBuilder(TProgram::pgPrepareUnicodeMessageFile,
-                             [](TSystemTools &) { BMCKMsgs::PrepareUnicodeMessageFile(); });
-    SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [](TSystemTools &) { InternetTransfer::InternetTransferRtn(); });
+    SysTool::RegisterBuilder(TProgram::pgPrepareUnicodeMessageFile, [](TSystemTools &t) {
+        if (!BMCKMsgs::PrepareUnicodeMessageFile())
+            t.CriticalError = true;
+    });
+    SysTool::RegisterBuilder(TProgram::pgVirusProofFile, [](TSystemTools &t) {
+        if (!InternetTransfer::InternetTransferRtn())
+            t.CriticalError = true;
+    });
     BMMkVr::InstallEngineHooks();
     CompileModule::InstallHooks();
     ConversionTools::InstallBuilders();

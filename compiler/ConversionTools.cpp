@@ -251,7 +251,9 @@ bool TToolSeries::ExecCommand(int tool, const QString &input, const QString &out
     // for every other output of the tools (not the program's working folder).
     const bool writesAFolder =
         tool == tlCreateConfigurationSummary || tool == tlRevertBibleText || tool == tlOrganizePictures;
-    runner.DestinationPathText = writesAFolder ? SysTool::OutputFolder(output) : output;
+    // A folder that leaves the user data folder stays as typed: the tool refuses it.
+    const QString placed = SysTool::OutputFolder(output);
+    runner.DestinationPathText = writesAFolder && !placed.isEmpty() ? placed : output;
     QString bare = input;
     while (bare.endsWith(u'/') || bare.endsWith(u'\\'))
         bare.chop(1);
@@ -472,7 +474,10 @@ bool ConvertText()
 
 void InstallBuilders()
 {
-    SysTool::RegisterBuilder(TProgram::pgConvertText, [](TSystemTools &) { ConvertText(); });
+    SysTool::RegisterBuilder(TProgram::pgConvertText, [](TSystemTools &t) {
+        if (!ConvertText())
+            t.CriticalError = true;
+    });
 }
 
 } // namespace ConversionTools

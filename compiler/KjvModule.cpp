@@ -71,9 +71,9 @@ QStringList errorLines(const QString &workFolder)
 {
     static const char *const notices[] = {"Running Program", "Source Path:", "Destination Path:", "Control Path:",
                                           "Control Parms:", "Word  Record Count", "Token Record", "Process Completed",
-                                          SysTool::kModuleNotCompiled, "*** Tools", "====="};
+                                          SysTool::kModuleNotCompiled, SysTool::kProcessFailed, "Operation Cancelled", "*** Tools", "====="};
     QStringList lines, out;
-    BuildServices::LoadFromFile(lines, workFolder + "Tools.Err");
+    BuildServices::LoadOwnFile(lines, workFolder + "Tools.Err");
     for (const QString &line : lines) {
         const bool timed = line.size() > 9 && line[2] == u':' && line[5] == u':' && line[8] == u' ';
         const QString text = timed ? line.mid(9) : line;

@@ -53,7 +53,22 @@ QString DirectoryName(const QString &dir)
 QString OutputFolder(const QString &dir)
 {
     const QString folder = DirectoryName(dir);
-    return folder.isEmpty() || !QDir::isRelativePath(folder) ? folder : BuildServices::UserDataFolder() + folder;
+    if (folder.isEmpty() || !QDir::isRelativePath(folder))
+        return folder;
+    const QString userData = BuildServices::UserDataFolder();
+    const QString placed = QDir::cleanPath(userData + folder) + u'/';
+    return placed.startsWith(userData) ? placed : QString();
+}
+
+bool OutputFolderIsRefused(const QString &dir)
+{
+    if (!DirectoryName(dir).isEmpty() && OutputFolder(dir).isEmpty()) {
+        SysLog("Output folder <" + dir + "> is outside the user data folder " + BuildServices::UserDataFolder()
+                   + ": name a folder in it, or a full path",
+               miError);
+        return true;
+    }
+    return false;
 }
 
 QString UnMakePath(const QString &dir)
@@ -277,6 +292,7 @@ void TSystemTools::CmdOKClick()
             failure = "Insufficient Free Destination Space, Minimum 50 MB Required.";
         if (!failure.isEmpty()) {
             SysLog(failure, miError);
+            EndWithFailure(SysTool::kProcessFailed + failure);
             SetCurrentBibleVersion(Sys_VersionSave);
             if (AutoRunFlg)
                 CmdExitClick();
@@ -304,6 +320,8 @@ void TSystemTools::RunOneAction()
         ShutDownAllDatabases();
     UnloadDictionaries();
     BeginBuildRecord();
+    // Damaged text read before this run is none of its business.
+    TakeDamagedSources();
     TargetFilesWrittenThisRun.clear();
     TokenRecordCount = 0;
     WordRecordCount = 0;
@@ -337,22 +355,29 @@ void TSystemTools::RunOneAction()
     ActionCode = functionId;
     CriticalError = false;
     RunFailed = false;
+    Staged = false;
+    m_lastError.clear();
+    // A run that does nothing because of what it was given did not complete.
+    auto refuse = [this](const QString &why) {
+        SysLog(why, miError);
+        ActionCode = TProgram::pgDoNothing;
+        CriticalError = true;
+    };
 
     // The module name names files that are deleted, so it must not be a path.
     if (!ModuleName.isEmpty() && !SysTool::IsPlainFileName(ModuleName)) {
-        SysLog("Invalid Module Name: " + ModuleName, miError);
+        refuse("Invalid Module Name: " + ModuleName);
         ModuleName.clear();
-        ActionCode = TProgram::pgDoNothing;
     }
 
-    if (!CheckDestinationDirectory(Destination)) {
+    if (ActionCode != TProgram::pgDoNothing && !CheckDestinationDirectory(Destination)) {
         if (!MessageBox("Destination Directory not Found: " + Destination, "No Directory", true))
-            ActionCode = TProgram::pgDoNothing;
+            refuse("Destination Directory not Found: " + Destination);
     }
     if (!WorkStrings)
         WorkStrings = new QStringList;
     if (SysTool::ProgramInfo(ActionCode).developerOnly && !Userlevel(1))
-        ActionCode = TProgram::pgDoNothing;
+        refuse(SysTool::ProgramTitle(ActionCode) + ": a developer's tool, not run at this user level");
 
     const bool checking = ActionCode == TProgram::pgCheckModule || ActionCode == TProgram::pgCheckNotes;
     const QString versionDat = ResolveFileName(Destination + "Version.Dat");
@@ -374,6 +399,7 @@ void TSystemTools::RunOneAction()
     } catch (const SystemError &error) {
         SysLog(error.Message(), miError);
         RunFailed = RunFailed || ActionCode == TProgram::pgBuildModule || ActionCode == TProgram::pgCompileNotes;
+        CriticalError = true;
     }
 
     if (versionSaved) {
@@ -390,23 +416,42 @@ void TSystemTools::FinishRun()
     delete WorkStrings;
     WorkStrings = nullptr;
     EndBuildRecord();
+    // Every damaged line a tool read is named, and the run did not complete.
+    if (!ReportDamagedSources())
+        CriticalError = true;
     SysLogWrite(" ", miBoth);
-    if (RunFailed) {
-        SysLog(SysTool::kModuleNotCompiled, miBoth);
-        SysStatus(SysTool::kModuleNotCompiled);
-    } else {
+    // A run says it completed only when the tool did: a Cancel that stopped
+    // it, a module not made and a tool's reported failure each end it with
+    // their own line, in the log files as in the window.
+    const bool failed = RunFailed || CriticalError;
+    if (CancelFlg && (failed || !Staged))
+        EndWithFailure(Staged ? SysTool::kCancelledNothingChanged : SysTool::kCancelledPartly);
+    else if (RunFailed)
+        EndWithFailure(SysTool::kModuleNotCompiled);
+    else if (CriticalError)
+        EndWithFailure(SysTool::kProcessFailed
+                       + (m_lastError.isEmpty() ? SysTool::ProgramTitle(ActionCode) + " did not complete" : m_lastError));
+    else
         SysLogWrite("Process Completed", miBoth);
-    }
     SysLogClose();
     ExitEnabled = true;
     m_running = false;
     Notify(&TSystemToolsView::LayoutChanged);
 }
 
+void TSystemTools::EndWithFailure(const QString &line)
+{
+    SysLog(line, miBoth);
+    SysStatus(line);
+}
+
 void TSystemTools::CmdCancelClick()
 {
     SysLog("Operation Cancelled", miError);
-    SysLogClose();
+    // A running tool still writes its last lines and the run's end: the log
+    // is closed when the run ends.
+    if (!m_running)
+        SysLogClose();
     if (CancelFlg) {
         CmdExitClick();
         return;

@@ -94,6 +94,9 @@ public:
     // The run was to make a module and made none: it ends reporting that
     // instead of "Process Completed".
     bool RunFailed = false;
+    // The tool writes its result aside and puts it in place only at its end,
+    // so a Cancel or failure leaves what it works on as it was.
+    bool Staged = false;
     int ErrorFileLineNo = 0, ErrorNoteLineNo = 0;
     QString ErrorFileName;
     int ErrorNoteNmbr = 0;
@@ -124,6 +127,7 @@ private:
     void RunOneAction();
     void RunBatchBranch();
     void FinishRun();
+    void EndWithFailure(const QString &line);
     void DeleteOwnWorkingFolder();
     void Notify(void (TSystemToolsView::*what)());
 
@@ -134,6 +138,7 @@ private:
     QString m_ownWorkingFolder;
     bool m_running = false;
     bool m_inBatch = false;
+    QString m_lastError;   // the last error line of the running tool
 };
 
 // The current runner: the one last shown; cleared when it is destroyed.
@@ -151,11 +156,21 @@ bool IsPlainFileName(const QString &name);
 // Folder text with a trailing "/" (empty stays empty); "\" becomes "/".
 QString DirectoryName(const QString &dir);
 // DirectoryName, with a folder named without a path placed in the user data
-// folder (never in whatever folder the program was started from).
+// folder (never in whatever folder the program was started from); a full
+// path stays as typed. Empty for a relative folder that leaves the user data
+// folder ("../x").
 QString OutputFolder(const QString &dir);
+// Logs that Dir is a relative folder leaving the user data folder; true then.
+bool OutputFolderIsRefused(const QString &dir);
 QString UnMakePath(const QString &dir);
 // The time stamp of log lines.
 QString LogTime();
 // The last line of a run that was to make a module and made none.
 inline constexpr char kModuleNotCompiled[] = "Critical Error. Module NOT COMPILED";
+// The last line of a run that a tool reported failed: the reason follows.
+inline constexpr char kProcessFailed[] = "Process Failed: ";
+// The last line of a cancelled run of a tool that writes only at its end,
+// and of one that changes files as it goes.
+inline constexpr char kCancelledNothingChanged[] = "Operation Cancelled: nothing changed";
+inline constexpr char kCancelledPartly[] = "Operation Cancelled: files done before the Cancel are changed";
 } // namespace SysTool

@@ -32,7 +32,7 @@ const std::array<TProgramInfo, kProgramCount> kPrograms = {{
     {"Build Dictionary Index", "BuildDictionaryIndex", false, false, false},
     {"Autoformat Noteset", "MoveNoteSet", false, false, false},
     {"Create Audio Control File", "CreateAudioControlFile", false, false, false},
-    {"Convent Bible Text to Old Format", "RevertBibleText", false, false, false},
+    {"Convert Bible Text to Old Format", "RevertBibleText", false, false, false},
     {"Number Paragraphs in a Book", "NumberParagraphs", false, false, false},
     {"CreateIndexEntriesFromList", "CreateIndexEntriesFromList", false, false, false},
     {"Build Index For Noteset", "BuildIndexForNoteset", false, false, false},
@@ -70,9 +70,7 @@ void runBuilder(TSystemTools &runner, TProgram action)
         return;
     }
     runner.SysLog(ProgramTitle(action) + ": not available", miError);
-    // Without the note builder there is no working copy to compile.
-    if (action == TProgram::pgBuildNotes)
-        runner.CriticalError = true;
+    runner.CriticalError = true;
 }
 
 } // namespace
@@ -132,12 +130,15 @@ void Dispatch(TSystemTools &runner, TProgram action)
     case TProgram::pgExpandImages:
         return;
     case TProgram::pgBuildModule:
+        // The module is built aside and replaces the old one only when whole.
+        runner.Staged = true;
         runner.RunFailed = !BMBldMod::BuildModule();
         return;
     case TProgram::pgCheckModule:
         BMBldMod::BuildModule();
         return;
     case TProgram::pgCompileNotes:
+        runner.Staged = true;
         runner.RunFailed = !BMBldMod::CompileNotes([&runner] { runBuilder(runner, TProgram::pgBuildNotes); });
         return;
     case TProgram::pgCheckNotes:

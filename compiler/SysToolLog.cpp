@@ -26,6 +26,8 @@ QString programFileDate()
 
 void TSystemTools::SysLog(const QString &text, TToolsMessageType kind)
 {
+    if (kind == miError && m_running)
+        m_lastError = text.startsWith(u'~') ? text.mid(1) : text;
     if (text.startsWith(u'~')) {
         const QString rest = text.mid(1);
         SysStatus(rest);
@@ -62,8 +64,8 @@ void TSystemTools::SysLogOpen()
     SysLogClose();
     m_toolsLogPath = DebugPathAndFileName("Tools.Log");
     m_toolsErrPath = DebugPathAndFileName("Tools.Err");
-    LoadFromFile(m_toolsLog, m_toolsLogPath);
-    LoadFromFile(m_toolsErr, m_toolsErrPath);
+    LoadOwnFile(m_toolsLog, m_toolsLogPath);
+    LoadOwnFile(m_toolsErr, m_toolsErrPath);
     m_logOpen = true;
     if (ShowVersionId) {
         SysLogWrite("*** Tools Program Date: " + programFileDate(), miBoth);

@@ -251,12 +251,16 @@ QString DecodeDamagedLine(QByteArrayView piece)
 // A file is taken for UTF-8 when it has the byte-order mark, a line outside
 // ASCII that is valid UTF-8, or a character of three or four bytes (in the
 // ANSI code page those bytes are a small accented letter and two signs, which
-// no text holds). In such a file a line that is not valid UTF-8 but holds
-// UTF-8 characters, and a last line that ends inside a character, are
-// damaged: a stray byte of another encoding, or a file cut short. Nothing
-// else is: a line without a UTF-8 character is a line in the ANSI code page
-// (files gathered over years hold both), and a file taken for ANSI is read
-// in the ANSI code page throughout.
+// no text holds). A line that is not valid UTF-8 but holds UTF-8 characters
+// is damaged (a stray byte of another encoding beside UTF-8 text) unless
+// the file is taken for ANSI by another line that holds bytes outside ASCII
+// and no UTF-8 character: there an ANSI letter followed by a sign of
+// 0x80-0xBF only looks like a character of two bytes. In a file with the
+// byte-order mark every line that is not UTF-8 is damaged, for the mark says
+// what the file is. A last line that ends inside a character is damaged: a
+// file cut short. Nothing else is: a line without a UTF-8 character is a
+// line in the ANSI code page (files gathered over years hold both), and a
+// file taken for ANSI is read in the ANSI code page throughout.
 void DecodeLineByLine(QByteArrayView bytes, TDecodedFile &file)
 {
     file.LineByLine = true;
@@ -311,11 +315,13 @@ void DecodeLineByLine(QByteArrayView bytes, TDecodedFile &file)
                                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
             file.Text += decoder.decode(piece);
             file.AnsiOnly = false;
-        } else if (cut || (line.Utf8Characters > 0 && utf8File)) {
+        } else if (cut || (line.Utf8Characters > 0 && (utf8File || !ansiLines)) || file.Bom) {
             file.Text += DecodeDamagedLine(piece);
             file.AnsiOnly = false;
             file.Damage.append({index + 1, cut ? QStringLiteral("the file ends inside a character")
-                                               : QStringLiteral("a byte that is not UTF-8 beside UTF-8 text")});
+                                           : line.Utf8Characters > 0
+                                               ? QStringLiteral("a byte that is not UTF-8 beside UTF-8 text")
+                                               : QStringLiteral("a byte that is not UTF-8 in a file marked UTF-8")});
         } else {
             file.Text += CodePages::Decode(piece.toByteArray(), CodePages::kSystemAnsi);
         }
@@ -749,6 +755,20 @@ QByteArray EncodeLines(const TStringList &strings)
     if (!UniCode::IsUnicode(text))
         return text.toLatin1();
     return kUtf8Bom + text.toUtf8();
+}
+
+QString DecodeText(const QByteArray &bytes, QList<TDamagedLine> *damage)
+{
+    TDecodedFile file;
+    DecodeFile(bytes, file);
+    if (file.Text.isEmpty() && bytes.size() > 2 && (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom))) {
+        // UTF-16 that does not decode: the ANSI code page as the last resort.
+        file = TDecodedFile();
+        file.Text = CodePages::Decode(bytes, CodePages::kSystemAnsi);
+    }
+    if (damage)
+        *damage = file.Damage;
+    return file.Text;
 }
 
 QList<TDamagedLine> DamagedLines(const QString &fileName)

@@ -30,6 +30,10 @@ struct TDamagedLine {
 // The damaged lines the last load of FileName found, in file order; empty
 // when it found none or FileName was never loaded.
 QList<TDamagedLine> DamagedLines(const QString &fileName);
+// The text of a file's Bytes as the loaders decode it (line ends as they
+// are), with its damaged lines in Damage when asked: the one decoder of
+// every text file, for readers that split the text themselves.
+QString DecodeText(const QByteArray &bytes, QList<TDamagedLine> *damage = nullptr);
 
 // The message of the last failed Unicode load; empty after a good one.
 extern QString LastLoadError;

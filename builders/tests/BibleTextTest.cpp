@@ -147,7 +147,8 @@ TEST_F(BibleTextTest, AVerseLeftOutStaysEmptyAndNoVerseMoves)
     bmcvtbbl::ConvertBibleTextToNoteFormat(books, "Btx", QString());
     EXPECT_EQ(errorLines(), QStringList({"Missing Verse at: Ob 1:20 (before Ob 1:21 (19)) Previous: Ob 1:19 (18)",
                                          "Missing Verse at: Ob 1:20 (before Ob 1:21 (19)) Previous: Ob 1:19 (18)",
-                                         "Missing Verse at: Ob 1:22 (20) Previous: Ob 1:21 (19)"}))
+                                         "Missing Verse at: Ob 1:22 (20) Previous: Ob 1:21 (19)",
+                                         "Bible Conversion Text Failed: the set Btx is left as it was"}))
         << "the first run's line, then the second's";
     EXPECT_EQ(note(set, ob1 + 20), QStringList({"verse 21"}));
 }
@@ -310,6 +311,122 @@ TEST_F(BibleTextTest, TheToolRunnerRunsConversionAndRevert)
     BuildServices::LoadFromFile(back, scratch->folder + "/Back/Ge");
     EXPECT_EQ(back, QStringList({"1:1 In the beginning", "1:2 And the earth"}));
     EXPECT_TRUE(logged().filter(": not available").isEmpty());
+    SysTool::ResetBuilders();
+}
+
+// Cancels the run when its status line reaches a book.
+class TCancelAtBook : public TSystemToolsView {
+public:
+    TCancelAtBook(TSystemTools &runner, const QString &book) : m_runner(runner), m_status("Processing Book: " + book) {}
+    void StatusChanged() override
+    {
+        if (!m_runner.CancelFlg && m_runner.RunStatus.endsWith(m_status))
+            m_runner.CmdCancelClick();
+    }
+
+private:
+    TSystemTools &m_runner;
+    QString m_status;
+};
+
+// A tool run ends with a line that says how it ended, in the log files as in
+// the log view: "Process Completed" only when the tool did all it was to do.
+// A damaged book, a missing input, a refused folder or a Cancel end it
+// failed, and a conversion that fails or is cancelled leaves the set as it
+// was, byte for byte.
+TEST_F(BibleTextTest, EveryFailedOrCancelledRunEndsSayingSoAndTheSetStays)
+{
+    bmcvtbbl::RegisterBuilders();
+    createSet("Btx", mcBibleText);
+    QStringList jude;
+    for (int v = 1; v <= 25; ++v)
+        jude << QStringLiteral("1:%1 old verse %1").arg(v);
+    writeBook("Ge", {"1:1 In the beginning", "1:2 And the earth"});
+    writeBook("Ru", {"1:16 “Don’t urge me to leave you,” she said."});
+    writeBook("Jude", jude);
+    const auto lastLines = [this]() {
+        QStringList log, err;
+        BuildServices::LoadFromFile(log, scratch->folder + "/Tools.Log");
+        BuildServices::LoadFromFile(err, scratch->folder + "/Tools.Err");
+        return QStringList{log.value(log.size() - 1), err.value(err.size() - 1),
+                           runner().SystemLog.value(runner().SystemLog.size() - 1)};
+    };
+    const auto run = [&](TProgram action, const QString &source, const QString &destination) {
+        runner().FormInit(action, -1, false);
+        runner().SourcePathText = source;
+        runner().DestinationPathText = destination;
+        runner().ControlParmsText.clear();
+        runner().CmdOKClick();
+    };
+    run(TProgram::pgConvertBibleText, books, "Btx");
+    ASSERT_EQ(lastLines().first(), "Process Completed") << logged().join('\n').toStdString();
+    for (int v = 1; v <= 25; ++v)
+        jude[v - 1] = QStringLiteral("1:%1 new verse %1").arg(v);
+    writeBook("Jude", jude);
+    const QMap<QString, QByteArray> before = folderContents(data);
+    ASSERT_TRUE(before.contains("Btx00/Letters.Lst"));
+
+    const QByteArray ruth = "1:16 \xE2\x80\x9C" "Don\xE2\x80\x99t urge me to leave you,\xE2\x80\x9D caf\xE9 she said.\r\n";
+    const struct {
+        const char *what;
+        TProgram action;
+        QString source, destination, cancelAt;
+        QByteArray ruthBytes;
+        QString ending;   // the end of the run's last line
+    } rows[] = {
+        {"a stray Latin-1 byte beside UTF-8 quotes", TProgram::pgConvertBibleText, books, "Btx", {}, ruth,
+         "Process Failed: Bible Conversion Text Failed: the set Btx is left as it was"},
+        {"a book with the byte-order mark and a bad byte", TProgram::pgConvertBibleText, books, "Btx", {},
+         "\xEF\xBB\xBF" "1:16 Don't urge me to leave you, caf\xE9 she said.\r\n",
+         "Process Failed: Bible Conversion Text Failed: the set Btx is left as it was"},
+        {"a Cancel after Ruth", TProgram::pgConvertBibleText, books, "Btx", "1Sa", {},
+         "Operation Cancelled: nothing changed"},
+        {"a Cancel before the first book", TProgram::pgConvertBibleText, books, "Btx", "Ge", {},
+         "Operation Cancelled: nothing changed"},
+        {"no book file in the folder", TProgram::pgConvertBibleText, scratch->folder + "/Empty/", "Btx", {}, {},
+         "Process Failed: Bible Conversion Text Failed: the set Btx is left as it was"},
+        {"a set that is not there", TProgram::pgConvertBibleText, books, "Nothing", {}, {},
+         "Process Failed: Note Module not defined: Nothing"},
+        {"a revert of a set that is not there", TProgram::pgRevertBibleText, "Nothing", scratch->folder + "/Back", {},
+         {}, "Process Failed: Bible Module not found: Nothing"},
+        {"a revert into a folder outside the user data folder", TProgram::pgRevertBibleText, "Btx", "../Back", {}, {},
+         "Process Failed: Output folder <../Back/> is outside the user data folder " + BuildServices::UserDataFolder()
+             + ": name a folder in it, or a full path"},
+        {"a tool that is not installed", TProgram::pgNumberParagraphs, "Btx", QString(), {}, {},
+         "Process Failed: Number Paragraphs in a Book: not available"},
+    };
+    QDir().mkpath(scratch->folder + "/Empty");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(KyvTest::WriteAll(books + "Ru", row.ruthBytes.isEmpty()
+                                                       ? QByteArray("1:16 Don't urge me to leave you.\r\n")
+                                                       : row.ruthBytes));
+        std::unique_ptr<TCancelAtBook> cancel;
+        if (!row.cancelAt.isEmpty()) {
+            cancel = std::make_unique<TCancelAtBook>(runner(), row.cancelAt);
+            runner().SetView(cancel.get());
+        }
+        run(row.action, row.source, row.destination);
+        runner().SetView(nullptr);
+        const QStringList last = lastLines();
+        EXPECT_TRUE(last[0].endsWith(row.ending)) << last[0].toStdString() << "\n" << logged().join('\n').toStdString();
+        EXPECT_EQ(last[1], last[0]) << "Tools.Err ends as Tools.Log";
+        EXPECT_TRUE(last[2].endsWith(row.ending)) << "the log view: " << last[2].toStdString();
+        EXPECT_TRUE(runner().RunStatus.endsWith(row.ending)) << runner().RunStatus.toStdString();
+        QStringList toolsLog;
+        BuildServices::LoadFromFile(toolsLog, scratch->folder + "/Tools.Log");
+        EXPECT_EQ(toolsLog.count("Process Completed"), 1) << "only the first run's";
+        EXPECT_TRUE(folderContents(data) == before) << "the set is as it was";
+    }
+    const QStringList damage = logged().filter("Damaged text in ");
+    EXPECT_TRUE(damage.contains("Damaged text in " + books + "Ru line 1: a byte that is not UTF-8 beside UTF-8 text. "
+                                "Mend the line and save the file as UTF-8."))
+        << damage.join('\n').toStdString();
+    EXPECT_TRUE(damage.contains("Damaged text in " + books + "Ru line 1: a byte that is not UTF-8 in a file marked "
+                                "UTF-8. Mend the line and save the file as UTF-8."))
+        << damage.join('\n').toStdString();
+    EXPECT_EQ(logged().filter("Bible Conversion Text Cancelled after 2 books: the set Btx is left as it was").size(), 1)
+        << logged().join('\n').toStdString();
     SysTool::ResetBuilders();
 }
 

@@ -7,6 +7,10 @@
 #include "compiler/tests/CompilerTestSupport.h"
 #include "core/StrngLstLineFiles.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 class BuilderTest : public ::testing::Test {
@@ -78,6 +82,18 @@ protected:
 
     std::unique_ptr<ScratchRunner> scratch;
 };
+
+// Each file of Folder (subfolders too) with its bytes.
+inline QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), KyvTest::ReadAll(path));
+    }
+    return files;
+}
 
 // Control characters spelled out, for golden tables: U+001E as "|", U+001F
 // as "$", U+001B as "~", U+001C as "^", other codes below 32 as <n>.

@@ -280,18 +280,6 @@ TEST_F(CompileNotes, ACommentaryOfEveryVerseCompiles)
 
 namespace {
 
-// Each file of Folder (subfolders too) with its bytes.
-QMap<QString, QByteArray> folderContents(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), KyvTest::ReadAll(path));
-    }
-    return files;
-}
-
 // Notes 1 to Count on verses of their own, each a line of twenty words of its
 // own (Stem + two letters), so that the set has some 20 * Count words.
 QStringList notesOfOwnWords(int count, const QString &stem)
@@ -351,12 +339,49 @@ TEST_F(CompileNotes, AFailedCompileLeavesTheModuleBeforeItWhole)
             Common::NoteMapSetBit(map, note);
         ASSERT_TRUE(KyvTest::WriteAll(root + "src/TCM.Map", map + QByteArray("\x50\x00", 2)));
     };
+    // The note file cut cleanly at a line end (its last note, Mt 2:1, gone),
+    // with the set's map marking every note, older or newer than the cut.
+    // The notes in the block file the map's radix names for them.
+    const QString blockFile = root + "src/TCM00/v00000";
+    const auto cutAtALineEnd = [noteFile, blockFile, &dialogs](bool mapNewer, bool withMap) {
+        return [noteFile, blockFile, mapNewer, withMap, &dialogs] {
+            ASSERT_TRUE(QFile::rename(noteFile, blockFile));
+            const QString map = QFileInfo(blockFile).absolutePath() + "/../TCM.Map";
+            if (withMap) {
+                QByteArray bits(Common::NoteMapBytes, '\0');
+                for (int note = 1; note <= 26; ++note)
+                    Common::NoteMapSetBit(bits, note);
+                ASSERT_TRUE(KyvTest::WriteAll(map, bits + QByteArray("\x50\x00", 2)));
+            }
+            QStringList lines = QString::fromUtf8(KyvTest::ReadAll(blockFile)).split("\r\n");
+            lines.removeLast();   // after the last line end
+            lines = lines.mid(0, lines.size() - 2);
+            ASSERT_TRUE(KyvTest::WriteAll(blockFile, lines.join("\r\n").toUtf8() + "\r\n"));
+            const QDateTime cut = QDateTime::currentDateTime();
+            QFile file(blockFile);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(mapNewer ? cut.addSecs(-60) : cut.addSecs(60), QFileDevice::FileModificationTime));
+            if (!withMap)
+                dialogs->Queue(Platform::dbNo);   // asked before the module is replaced
+        };
+    };
+    const QString missingNoteLine = "Missing Note: the note map " + root + "src/TCM.Map marks note 00026 (Mt 2:1) as "
+                                    "written, and " + blockFile + " does not hold it (a note taken out on purpose: "
+                                    "open the set once in the program, which makes its map again)";
     const struct {
         const char *what;
         QStringList def, notes;
         QString errorLine;
         std::function<void()> damage = {};
     } cases[] = {
+        {"a note file cut at a line end after its map", def, notesOfOwnWords(26, "ko"), missingNoteLine,
+         cutAtALineEnd(false, true)},
+        {"a note file cut at a line end before its map", def, notesOfOwnWords(26, "ko"), missingNoteLine,
+         cutAtALineEnd(true, true)},
+        {"a note file cut at a line end in a set without its map", def, notesOfOwnWords(26, "ko"),
+         "Missing Note Map " + root + "src/TCM.Map: the notes could not be checked, and the module in " + root
+             + "dest/ is left as it was",
+         cutAtALineEnd(false, false)},
         {"too few words", def, twoShortNotes, "Merge - Module too small to compile correctly: 7 distinct words and marks, at least 139 are needed"},
         {"a definition error", QStringList(def) << "ModuleColour Blue", notesOfOwnWords(26, "ko"),
          "*** Error *** Invalid Keyword ModuleColour"},

@@ -93,7 +93,7 @@ TEST_F(Html2kyvConvert, AnUnknownControlBibleFailsTheRunButWrites)
 TEST_F(Html2kyvConvert, AMissingSourceWritesNothing)
 {
     EXPECT_FALSE(convert("Absent.htm"));
-    EXPECT_TRUE(log().contains("Unabled to open file " + path("Absent.htm"))) << log().join("\n").toStdString();
+    EXPECT_TRUE(log().contains("Unable to open file " + path("Absent.htm"))) << log().join("\n").toStdString();
     EXPECT_FALSE(QFile::exists(path("Absent.Txt")));
 }
 

@@ -114,12 +114,22 @@ TEST(HotTokenRatios, BandsAreCumulative)
     QStringList candidates;
     for (int i = 0; i < 3000; ++i)
         candidates << BMMerge::HotTokenLine("w" + QString::number(i), 11, false);
-    // 123 hot slots of count 11: band 1 = 123 * 11 + 10000 div 200 - 1.
-    const QStringList lines = BMHotok::HitRatioLines(candidates, 10000);
+    // 123 hot slots of count 11: band 1 = 123 * 11 + 10000 div 200 - 1, of
+    // 100000 word records.
+    QStringList lines = BMHotok::HitRatioLines(candidates, 100000);
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0], "Hot Tokens Hit Ratio at  127: " + QString::number((123 * 11 + 49) * 100 / 10000) + "%");
-    EXPECT_EQ(lines[4], "Hot Tokens Hit Ratio at 2047: " + QString::number((2043 * 11 + 49) * 100 / 10000) + "%")
+    EXPECT_EQ(lines[0], "Hot Tokens Hit Ratio at  127: " + QString::number((123 * 11 + 499) * 100 / 100000) + "%");
+    EXPECT_EQ(lines[4], "Hot Tokens Hit Ratio at 2047: " + QString::number((2043 * 11 + 499) * 100 / 100000) + "%")
         << "candidates past slot 2047 are not counted";
+    // Candidates that count more tokens than the word records (markup is
+    // counted, and is no word): the ratio is of every counted token, and
+    // never above 100%.
+    lines = BMHotok::HitRatioLines(candidates, 10000);
+    const qint64 tokens = 3000 * 11 + 49;
+    EXPECT_EQ(lines[0], "Hot Tokens Hit Ratio at  127: " + QString::number((123 * 11 + 49) * 100 / tokens) + "%");
+    EXPECT_EQ(lines[4], "Hot Tokens Hit Ratio at 2047: " + QString::number((2043 * 11 + 49) * 100 / tokens) + "%");
+    lines = BMHotok::HitRatioLines(candidates.mid(0, 200), 100);
+    EXPECT_EQ(lines[4], "Hot Tokens Hit Ratio at 2047: 100%") << "every token is a candidate's";
 }
 
 TEST(HotTokenRatios, NoWordsGiveZeroNotADivisionByZero)

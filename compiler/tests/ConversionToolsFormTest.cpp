@@ -405,6 +405,39 @@ TEST_F(ConversionDialog, TheDosReadingIsOfferedNotPreset)
     }
 }
 
+// The output of one tool is not the next tool's: after Convert Bible Text
+// into "_MYB", Unique Word List starts with an empty Output box, a full
+// path typed there is used as typed, and a folder that climbs out of the
+// user data folder is refused by the tool, not placed in it.
+TEST_F(ConversionDialog, TheOutputBoxStartsEmptyForEachTool)
+{
+    const QString books = folder + "Books/";
+    QDir().mkpath(books);
+    auto form = Open();
+    Choose(*form, tlConvertBibleText);
+    form->InputFile->setEditText(books);
+    form->OutputFile->setEditText("_MYB");
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].destination, "_MYB");
+
+    Choose(*form, tlUniqueWordList);
+    EXPECT_EQ(form->OutputFile->currentText(), QString()) << "the last tool's output is not this one's";
+    QTest::keyClicks(form->OutputFile, folder + "Words");
+    form->InputFile->setEditText("KJV");
+    runs.clear();
+    QTest::mouseClick(form->CmdOK, Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].destination, folder + "Words") << "a full path as typed";
+
+    const QString user = BuildServices::UserDataFolder();
+    EXPECT_EQ(SysTool::OutputFolder("Words"), user + "Words/");
+    EXPECT_EQ(SysTool::OutputFolder("a/../Words"), user + "Words/");
+    EXPECT_EQ(SysTool::OutputFolder(folder + "Words"), folder + "Words/");
+    EXPECT_EQ(SysTool::OutputFolder("../Words"), QString()) << "not placed outside the user data folder";
+    EXPECT_EQ(SysTool::OutputFolder("a/../../Words"), QString());
+}
+
 TEST_F(ConversionDialog, PictureOfTheToolListAsADeveloperSeesIt)
 {
     BuildServices::SetDeveloperMode(true);

@@ -58,6 +58,19 @@ protected:
                                         source, module);
     }
 
+    // The same source with Genesis as Bytes, compiled as "kyvbench compile"
+    // compiles a .Def.
+    KjvModule::TCompileResult compileBytes(const QByteArray &ge, QString &source)
+    {
+        source = scratch->folder + "/source" + QString::number(++runs) + "/";
+        QDir().mkpath(source);
+        EXPECT_TRUE(BuildServices::SaveToFile(defText.split(u'\n'), source + "KJV.Def"));
+        EXPECT_TRUE(KyvTest::WriteAll(source + "Ge", ge));
+        EXPECT_TRUE(KyvTest::WriteAll(source + "Books.Inp", (source + "Ge\r\n").toUtf8()));
+        EXPECT_TRUE(KyvTest::WriteAll(source + "Copyrite.Dat", "The Old Text\r\n"));
+        return KjvModule::CompileDef(source + "KJV.Def", module);
+    }
+
     QString module;
     int runs = 0;
 };
@@ -99,6 +112,35 @@ TEST_F(ModuleReplace, AFailedCompileLeavesTheOldModuleByteForByte)
         for (const QString &name : beside)
             EXPECT_FALSE(name.startsWith(u'.')) << failure.What << ": the build left " << name.toStdString();
     }
+    // A book whose text the decoder could read only in part: a stray Latin-1
+    // byte beside UTF-8 quotes, a bad byte in a file with the byte-order
+    // mark. Each damaged line is named with its file, and the build fails.
+    const QByteArray quoted = genesis(QStringLiteral("\u201CLet there be light,\u201D CAFE")).toUtf8();
+    const struct {
+        const char *What;
+        QByteArray Genesis;
+        QString Damage;
+    } damaged[] = {
+        {"a stray Latin-1 byte beside UTF-8 quotes", QByteArray(quoted).replace("CAFE", "caf\xE9"),
+         "a byte that is not UTF-8 beside UTF-8 text"},
+        {"a bad byte in a file with the byte-order mark",
+         "\xEF\xBB\xBF" + genesis(QStringLiteral("Let there be light, CAFE")).toUtf8().replace("CAFE", "caf\xE9"),
+         "a byte that is not UTF-8 in a file marked UTF-8"},
+    };
+    for (const auto &row : damaged) {
+        QString source;
+        const auto failed = compileBytes(row.Genesis, source);
+        EXPECT_FALSE(failed.Ok) << row.What;
+        const QStringList named = failed.ErrorLines.filter("Damaged text in " + source + "Ge line ");
+        ASSERT_EQ(named.size(), 1) << row.What << "\n" << failed.ErrorLines.join(u'\n').toStdString();
+        EXPECT_TRUE(named[0].contains(": " + row.Damage + ". Mend the line and save the file as UTF-8.")) << named[0].toStdString();
+        EXPECT_EQ(snapshot(module), before) << row.What;
+    }
+    // The same text whole compiles.
+    QString source;
+    EXPECT_TRUE(compileBytes(QByteArray(quoted).replace("CAFE", "caf\xC3\xA9"), source).Ok);
+    compile(genesis(opening), defText);
+
     // A developer's tolerance of formatting errors asks nothing and lets no
     // lost text through either.
     BuildServices::SetDeveloperMode(true);

@@ -186,6 +186,10 @@ void TConversionTools::ToolsClick()
     };
     fill(InputFile, ksToolsInput, row.InputOn, row.InputList, row.InputPreset);
     fill(OutputFile, ksToolsOutput, row.OutputOn && !row.ClearOutput, row.OutputList, row.OutputPreset);
+    // The output of one tool is no output of the next: the box starts empty
+    // (its history stays in the list), unless the tool presets a folder.
+    if (row.OutputPreset == TFolderPreset::None)
+        OutputFile->setEditText(QString());
     fill(Parms, ksToolsParms, row.ParmsOn, TModuleList::None, TFolderPreset::None);
     // A tool's choice (Convert Bible Text's "DOS Ascii->Unicode") is offered
     // first in its list but never preset: files are read as they are unless

@@ -89,9 +89,11 @@ TEST(StrngLstFiles, AFileOfMixedEncodingsIsReadLineByLine)
 // A UTF-8 file with a stray byte of another encoding in a line of UTF-8, or
 // cut short inside a character, has that line listed as damaged; the line
 // reads its UTF-8 characters as UTF-8 and the stray byte in the ANSI code
-// page, so nothing of it is lost. A line without a UTF-8 character in a
-// UTF-8 file, and every line of a file taken for ANSI, is an ANSI line and
-// no damage, and a sound file lists nothing.
+// page, so nothing of it is lost. So does a line of two-byte characters with
+// a stray byte in a file with no other UTF-8, and a line that is not UTF-8
+// in a file with the UTF-8 byte-order mark. A line without a UTF-8 character
+// in a UTF-8 file without the mark, and every line of a file taken for ANSI,
+// is an ANSI line and no damage, and a sound file lists nothing.
 TEST(StrngLstFiles, DamagedUtf8LinesAreListedWithTheirLineNumbers)
 {
     const QString dir = KyvTest::ScratchDir("damaged");
@@ -112,8 +114,12 @@ TEST(StrngLstFiles, DamagedUtf8LinesAreListedWithTheirLineNumbers)
         {"cut-bom.txt", QByteArray("\xEF\xBB\xBF" "a\r\nb\xC3"), {"a", "b\u00C3"}, {2}, "the file ends inside a character"},
         // ANSI, and sound files.
         {"ansi.txt", QByteArray("na\xEFve \x80 \xE9\r\n\xC9T\xC9\xBB\r\n"), {"na\u00EFve \u20AC \u00E9", "\u00C9T\u00C9\u00BB"}, {}, ""},
-        {"ansi-end.txt", QByteArray("\xEF\xBB\xBF" "\xC3\xA9\r\ncaf\xE9\r\ncaf\xE9"), {"\u00E9", "caf\u00E9", "caf\u00E9"}, {}, ""},
+        {"stray-two-byte.txt", QByteArray("Ruth said\r\n \xC2\xAB" "Don't urge me\xC2\xBB, caf\xE9\r\nend\r\n"),
+         {"Ruth said", " \u00ABDon't urge me\u00BB, caf\u00E9", "end"}, {2}, "a byte that is not UTF-8 beside UTF-8 text"},
+        {"ansi-in-bom.txt", QByteArray("\xEF\xBB\xBF" "\xC3\xA9\r\ncaf\xE9\r\ncaf\xE9"), {"\u00E9", "caf\u00E9", "caf\u00E9"},
+         {2, 3}, "a byte that is not UTF-8 in a file marked UTF-8"},
         {"mixed.txt", QByteArray("caf\xC3\xA9\r\ncaf\xE9\r\n"), {"caf\u00E9", "caf\u00E9"}, {}, ""},
+        {"ansi-end.txt", QByteArray("\xC3\xA9\r\ncaf\xE9\r\ncaf\xE9"), {"\u00E9", "caf\u00E9", "caf\u00E9"}, {}, ""},
         {"sound.txt", QByteArray("caf\xC3\xA9\r\n"), {"caf\u00E9"}, {}, ""},
     };
     for (const Case &c : cases) {

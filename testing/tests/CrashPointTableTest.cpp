@@ -6,6 +6,7 @@
 #include "testing/CrashPoints.h"
 #include "testing/tests/CrashPointCompile.h"
 
+#include "builders/bmcvtbbl.h"
 #include "core/SafeSaveJournal.h"
 #include "engine/tests/NoteSetFixture.h"
 #include "engine/BibleDat.h"
@@ -288,6 +289,59 @@ public:
 
     KyvTest::TCrashCase CompileIntoModule() { return CompileIntoExistingModuleCase(skip_); }
 
+    // Convert Bible Text of three books into a Bible-text set converted
+    // before: the notes and the map change in one journal, the control
+    // folder's files (the source's companions, the letter counts) in a
+    // second, each wholly old or wholly new.
+    KyvTest::TCrashCase BibleTextConversion()
+    {
+        CreateSet(QStringLiteral("Btx"), 50, mcBibleText);
+        BibleFil::BibleCtl->ChangeFlg = true;
+        EXPECT_TRUE(BibleFil::BibleCtl->FileSave(catalogueFolder_));
+        for (const QString &name : {QStringLiteral("Bible.Ctl"), QStringLiteral("Bible.Ext"), QStringLiteral("Bible.Win")})
+            catalogue_.insert(name, KyvTest::ReadAll(catalogueFolder_ + name));
+        const QString oldBooks = Folder(QStringLiteral("OldBooks")), newBooks = Folder(QStringLiteral("NewBooks"));
+        for (const auto &[books, word] : {std::pair<QString, QString>{oldBooks, "old"}, {newBooks, "new"}}) {
+            QStringList ge, jude;
+            for (int v = 1; v <= 5; ++v)
+                ge << QStringLiteral("1:%1 The %2 verse %1 \u2014 of Genesis.").arg(v).arg(word);
+            for (int v = 1; v <= 25; ++v)
+                jude << QStringLiteral("1:%1 The %2 verse %1 of Jude.").arg(v).arg(word);
+            EXPECT_TRUE(KyvTest::WriteAll(books + "Ge", ge.join("\r\n").toUtf8() + "\r\n"));
+            EXPECT_TRUE(KyvTest::WriteAll(books + "Ru", QStringLiteral("1:16 The %1 verse of Ruth.\r\n").arg(word).toUtf8()));
+            EXPECT_TRUE(KyvTest::WriteAll(books + "Jude", jude.join("\r\n").toUtf8() + "\r\n"));
+            EXPECT_TRUE(KyvTest::WriteAll(books + "Copyrite.Dat", QStringLiteral("The %1 text\r\n").arg(word).toUtf8()));
+        }
+        KyvTest::TCrashCase crash = CaseOver(
+            QStringLiteral("Bible text conversion"), data_,
+            [oldBooks] { EXPECT_TRUE(bmcvtbbl::ConvertBibleTextToNoteFormat(oldBooks, QStringLiteral("Btx"), QString())); },
+            [newBooks] { bmcvtbbl::ConvertBibleTextToNoteFormat(newBooks, QStringLiteral("Btx"), QString()); });
+        // The control folder's files written by the conversion.
+        const auto part = [](const TSnapshot &files, bool control) {
+            TSnapshot out;
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                const bool controlFile = it.key() == QLatin1String("Btx00/Letters.Lst")
+                                         || it.key() == QLatin1String("Btx00/Copyrite.Dat");
+                if (controlFile == control)
+                    out.insert(it.key(), it.value());
+            }
+            return out;
+        };
+        EXPECT_NE(part(before_, true), part(after_, true));
+        EXPECT_NE(part(before_, false), part(after_, false));
+        crash.Check = [this, part](int, bool killed) {
+            const TSnapshot now = KyvTest::SnapshotOf(data_);
+            EXPECT_EQ(KyvTest::CrashLeftovers(now), QStringList());
+            for (const bool control : {false, true})
+                EXPECT_TRUE(part(now, control) == part(before_, control) || part(now, control) == part(after_, control))
+                    << (control ? "the control folder's files" : "the notes and the map") << " are neither old nor new: "
+                    << QStringList(now.keys()).join(QStringLiteral(", ")).toStdString();
+            if (!killed)
+                EXPECT_EQ(now, after_);
+        };
+        return crash;
+    }
+
     // A module archive restored over the module in place: its folder is
     // staged beside the live one and swapped in; the next start recovers.
     KyvTest::TCrashCase ModuleRestore()
@@ -457,6 +511,7 @@ const TOperation kOperations[] = {
     {"StagedFolderSwap", &CrashPointTable::StagedFolderSwap},
     {"StagedFolderSwapByTwoRenames", &CrashPointTable::StagedFolderSwapByTwoRenames},
     {"CompileIntoAnExistingModule", &CrashPointTable::CompileIntoModule},
+    {"BibleTextConversion", &CrashPointTable::BibleTextConversion},
     {"ModuleRestore", &CrashPointTable::ModuleRestore},
     {"WholeInstallationRestore", &CrashPointTable::WholeInstallationRestore},
     {"DirectoryBackupGeneration", &CrashPointTable::DirectoryBackupGeneration},
