@@ -19,6 +19,10 @@
 
 #include <functional>
 
+#include <cstdlib>
+
+#include <sys/resource.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -29,9 +33,8 @@ namespace {
 
 constexpr int RetryMs = 50;
 constexpr int PictureDelayMs = 300;
-constexpr int PicturePollMs = 2;
+constexpr int PaintPollMs = 2;
 constexpr int PictureGiveUpMs = 20000;
-constexpr int SettlePollMs = 50;
 constexpr int SettleMs = 500;
 
 // The King James Bible when catalogued, else the default Bible; -1 for none.
@@ -104,21 +107,32 @@ void WhenPainted(QPointer<TMdiChild> child, int pollMs, std::function<void(bool 
     poll->start(pollMs);
 }
 
-// Takes the picture as soon as the window's text box has painted once.
+// The passage's text has painted and no picture of it has been made: the
+// moment the start-up bench times. With KYV_END_WHEN_PAINTED set (the bench's
+// runs) the line gives the peak memory and the program ends there, so that
+// nothing after the moment is counted.
+void LogPainted()
+{
+    if (qEnvironmentVariableIsEmpty("KYV_END_WHEN_PAINTED")) {
+        WinSys::StartupLog(QStringLiteral("Kyv: passage painted"));
+        return;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    WinSys::StartupLog(QStringLiteral("Kyv: passage painted; peak memory %1 kB").arg(qlonglong(usage.ru_maxrss)));
+    std::_Exit(0);
+}
+
+// The picture of the window, when one is asked for.
 void SavePicture(QPointer<TMdiChild> child)
 {
     const QString path = qEnvironmentVariable("KYV_PASSAGE_PICTURE");
     if (path.isEmpty() || !child)
         return;
-    WhenPainted(child, PicturePollMs, [child, path](bool gone) {
-        bool saved = false;
-        if (!gone) {
-            child->MWPBox->PaintRichBoxNow();
-            saved = child->Frame()->grab().save(path);
-        }
-        WinSys::StartupLog(QStringLiteral("Kyv: passage picture ") + (saved ? QStringLiteral("saved: ")
-                                                                            : QStringLiteral("NOT saved: ")) + path);
-    });
+    child->MWPBox->PaintRichBoxNow();
+    const bool saved = child->Frame()->grab().save(path);
+    WinSys::StartupLog(QStringLiteral("Kyv: passage picture ") + (saved ? QStringLiteral("saved: ")
+                                                                        : QStringLiteral("NOT saved: ")) + path);
 }
 
 // The start's passing work (files read whole, pictures of the windows at the
@@ -132,9 +146,17 @@ void ReturnStartMemory()
 #endif
 }
 
-void ReturnStartMemoryWhenPainted(QPointer<TMdiChild> child)
+// Once the window's text box has painted: the moment logged, then the
+// picture, then the start's memory returned.
+void FollowFirstPaint(QPointer<TMdiChild> child)
 {
-    WhenPainted(child, SettlePollMs, [](bool) { QTimer::singleShot(SettleMs, ReturnStartMemory); });
+    WhenPainted(child, PaintPollMs, [child](bool gone) {
+        if (!gone) {
+            LogPainted();
+            SavePicture(child);
+        }
+        QTimer::singleShot(SettleMs, ReturnStartMemory);
+    });
 }
 
 void Open()
@@ -151,9 +173,8 @@ void Open()
         TMdiChild *shown = MdiCTL::GetActiveChild() ? MdiCTL::GetActiveChild() : MdiCTL::GetChildren(0);
         WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + (shown ? shown->FormCaption : QString()) +
                            QStringLiteral(" (the desktop's)"));
-        SavePicture(shown);
+        FollowFirstPaint(shown);
         SaveScreenPicture();
-        ReturnStartMemoryWhenPainted(shown);
         return;
     }
     const TNotePtr version = DefaultBible();
@@ -174,9 +195,8 @@ void Open()
         return;
     }
     WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + child->FormCaption);
-    SavePicture(child);
+    FollowFirstPaint(child);
     SaveScreenPicture();
-    ReturnStartMemoryWhenPainted(child);
 }
 
 } // namespace
