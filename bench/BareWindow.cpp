@@ -25,8 +25,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr int Lines = 40;
@@ -48,6 +46,19 @@ void Spend(long millions, long megabytes)
         Held.emplace_back(size_t(megabytes) << 20);
         std::memset(Held.back().data(), 1, Held.back().size());
     }
+}
+
+// The peak resident memory (VmHWM) in kB, as kyv gives it: not getrusage's,
+// which keeps the starter's maximum across exec.
+QByteArray PeakMemoryKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return "-1";
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0);
+    return "-1";
 }
 
 class TBareWindow : public QWidget
@@ -88,9 +99,8 @@ private:
         QFile file(Log);
         if (file.open(QIODevice::Append)) {
             QByteArray line = "Bare: window painted";
-            rusage usage{};
-            if (end && getrusage(RUSAGE_SELF, &usage) == 0)
-                line += "; peak memory " + QByteArray::number(qlonglong(usage.ru_maxrss)) + " kB";
+            if (end)
+                line += "; peak memory " + PeakMemoryKB() + " kB";
             file.write(line + '\n');
             file.close();
         }

@@ -11,6 +11,7 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
@@ -20,8 +21,6 @@
 #include <functional>
 
 #include <cstdlib>
-
-#include <sys/resource.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -107,6 +106,20 @@ void WhenPainted(QPointer<TMdiChild> child, int pollMs, std::function<void(bool 
     poll->start(pollMs);
 }
 
+// The peak resident memory of this process (its VmHWM) in kB, -1 when
+// unknown. Not getrusage's: its maximum is kept across exec, so a program
+// started by a large one would report its starter's.
+qlonglong PeakMemoryKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
 // The passage's text has painted and no picture of it has been made: the
 // moment the start-up bench times. With KYV_END_WHEN_PAINTED set (the bench's
 // runs) the line gives the peak memory and the program ends there, so that
@@ -117,9 +130,7 @@ void LogPainted()
         WinSys::StartupLog(QStringLiteral("Kyv: passage painted"));
         return;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    WinSys::StartupLog(QStringLiteral("Kyv: passage painted; peak memory %1 kB").arg(qlonglong(usage.ru_maxrss)));
+    WinSys::StartupLog(QStringLiteral("Kyv: passage painted; peak memory %1 kB").arg(PeakMemoryKB()));
     std::_Exit(0);
 }
 

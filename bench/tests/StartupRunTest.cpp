@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 using namespace StartupRun;
 
 namespace {
@@ -47,7 +50,12 @@ protected:
 
 TEST_F(StartupRunTest, MemoryFilledBeforeTheMomentIsCountedAndAfterItIsNot)
 {
+    // A starter larger than the window: the peak is the window's own (Linux
+    // keeps a process's maximum resident size across exec in getrusage).
+    std::vector<char> starter(160u << 20);
+    std::memset(starter.data(), 1, starter.size());
     const TRun plain = Measured({}, false);
+    EXPECT_LT(plain.PeakMB, 140) << "the starter's peak was given";
     const TRun before = Measured({"--memory-before", "64"}, false);
     const TRun after = Measured({"--memory-after", "64"}, false);
     ASSERT_GT(plain.PeakMB, 0) << "the window writes its peak memory at its moment";
