@@ -37,24 +37,82 @@ QChar ChooseLead(QString &text, int lastEntry)
     return chosen;
 }
 
-// True when some search text was marked.
+// The characters of a text and its pairs of neighbouring characters, as bits
+// hashed from them. A clear bit proves its character or pair absent from the
+// text (a set one may stand for another): most entries of the table are then
+// passed over without a search of the text. It stays true of the text while
+// marks are put in, as a mark only adds its own two characters and pairs.
+class TTextFilter {
+public:
+    explicit TTextFilter(QStringView text)
+    {
+        char16_t previous = 0;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const char16_t c = text[at].unicode();
+            Set(Chars, CharBit(c));
+            if (at > 0)
+                Set(Pairs, PairBit(previous, c));
+            previous = c;
+        }
+    }
+
+    bool MayHold(const QString &search) const
+    {
+        const char16_t first = search[0].unicode();
+        if (!IsSet(Chars, CharBit(first)))
+            return false;
+        return search.size() < 2 || IsSet(Pairs, PairBit(first, search[1].unicode()));
+    }
+
+    // The two characters at At in Text were just put there.
+    void AddMark(const QString &text, qsizetype at)
+    {
+        const char16_t lead = text[at].unicode(), slot = text[at + 1].unicode();
+        Set(Chars, CharBit(lead));
+        Set(Chars, CharBit(slot));
+        Set(Pairs, PairBit(lead, slot));
+        if (at > 0)
+            Set(Pairs, PairBit(text[at - 1].unicode(), lead));
+        if (at + 2 < text.size())
+            Set(Pairs, PairBit(slot, text[at + 2].unicode()));
+    }
+
+private:
+    static constexpr size_t CharBits = 1024, PairBits = 8192;
+    static size_t CharBit(char16_t c) { return c & (CharBits - 1); }
+    static size_t PairBit(char16_t a, char16_t b) { return (size_t(a) * 97 + b) & (PairBits - 1); }
+    template <size_t N>
+    static void Set(quint64 (&bits)[N], size_t bit) { bits[bit / 64] |= quint64(1) << (bit % 64); }
+    template <size_t N>
+    static bool IsSet(const quint64 (&bits)[N], size_t bit) { return (bits[bit / 64] >> (bit % 64)) & 1; }
+
+    quint64 Chars[CharBits / 64] = {};
+    quint64 Pairs[PairBits / 64] = {};
+};
+
+} // namespace
+
 bool MarkSearchTexts(QString &text, QChar lead, const TReps &reps)
 {
+    TTextFilter filter(text);
     bool marked = false;
     for (int i = 0; i <= reps.LastEntry; ++i) {
         const TReplacements &entry = reps.Entry[size_t(i)];
-        if (!KeyApplies(entry.Key, reps.Key) || entry.SearchString.isEmpty())
+        if (!KeyApplies(entry.Key, reps.Key) || entry.SearchString.isEmpty() || !filter.MayHold(entry.SearchString))
             continue;
-        const QString pair = QString(lead) + QChar(i + 32);
+        const QChar pair[2] = {lead, QChar(i + 32)};
         qsizetype at = 0;
         while ((at = text.indexOf(entry.SearchString, at)) >= 0) {
-            text.replace(at, entry.SearchString.size(), pair);
-            at += pair.size();
+            text.replace(at, entry.SearchString.size(), pair, 2);
+            filter.AddMark(text, at);
+            at += 2;
             marked = true;
         }
     }
     return marked;
 }
+
+namespace {
 
 void ReplaceMarks(QString &text, QChar lead, TReps &reps)
 {

@@ -78,6 +78,11 @@ void HTRep(TStringTypes key, const QString &search, const QString &first, const 
            TFontHandler fontKind);
 // Chooses the output; returns the previous choice.
 TStringTypes HTSelect(TStringTypes key);
+// HTStr's first step: each applying entry's search text, entry by entry in
+// the table's order, replaced by Lead and the entry's slot character (slot +
+// 32); a later entry also finds what the marks before it made. True when one
+// was marked.
+bool MarkSearchTexts(QString &text, QChar lead, const TReps &reps);
 // Converts Text for the chosen output. Only the entries whose whole key lies
 // in the chosen output apply.
 QString HTStr(const QString &text);

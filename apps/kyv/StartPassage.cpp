@@ -11,6 +11,7 @@
 #include "textwin/ui/RichBox.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPointer>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <functional>
+
+#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -29,9 +32,8 @@ namespace {
 
 constexpr int RetryMs = 50;
 constexpr int PictureDelayMs = 300;
-constexpr int PicturePollMs = 2;
+constexpr int PaintPollMs = 2;
 constexpr int PictureGiveUpMs = 20000;
-constexpr int SettlePollMs = 50;
 constexpr int SettleMs = 500;
 
 // The King James Bible when catalogued, else the default Bible; -1 for none.
@@ -104,21 +106,44 @@ void WhenPainted(QPointer<TMdiChild> child, int pollMs, std::function<void(bool 
     poll->start(pollMs);
 }
 
-// Takes the picture as soon as the window's text box has painted once.
+// The peak resident memory of this process (its VmHWM) in kB, -1 when
+// unknown. Not getrusage's: its maximum is kept across exec, so a program
+// started by a large one would report its starter's.
+qlonglong PeakMemoryKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The passage's text has painted and no picture of it has been made: the
+// moment the start-up bench times. With KYV_END_WHEN_PAINTED set (the bench's
+// runs) the line gives the peak memory and the program ends there, so that
+// nothing after the moment is counted.
+void LogPainted()
+{
+    if (qEnvironmentVariableIsEmpty("KYV_END_WHEN_PAINTED")) {
+        WinSys::StartupLog(QStringLiteral("Kyv: passage painted"));
+        return;
+    }
+    WinSys::StartupLog(QStringLiteral("Kyv: passage painted; peak memory %1 kB").arg(PeakMemoryKB()));
+    std::_Exit(0);
+}
+
+// The picture of the window, when one is asked for.
 void SavePicture(QPointer<TMdiChild> child)
 {
     const QString path = qEnvironmentVariable("KYV_PASSAGE_PICTURE");
     if (path.isEmpty() || !child)
         return;
-    WhenPainted(child, PicturePollMs, [child, path](bool gone) {
-        bool saved = false;
-        if (!gone) {
-            child->MWPBox->PaintRichBoxNow();
-            saved = child->Frame()->grab().save(path);
-        }
-        WinSys::StartupLog(QStringLiteral("Kyv: passage picture ") + (saved ? QStringLiteral("saved: ")
-                                                                            : QStringLiteral("NOT saved: ")) + path);
-    });
+    child->MWPBox->PaintRichBoxNow();
+    const bool saved = child->Frame()->grab().save(path);
+    WinSys::StartupLog(QStringLiteral("Kyv: passage picture ") + (saved ? QStringLiteral("saved: ")
+                                                                        : QStringLiteral("NOT saved: ")) + path);
 }
 
 // The start's passing work (files read whole, pictures of the windows at the
@@ -132,9 +157,17 @@ void ReturnStartMemory()
 #endif
 }
 
-void ReturnStartMemoryWhenPainted(QPointer<TMdiChild> child)
+// Once the window's text box has painted: the moment logged, then the
+// picture, then the start's memory returned.
+void FollowFirstPaint(QPointer<TMdiChild> child)
 {
-    WhenPainted(child, SettlePollMs, [](bool) { QTimer::singleShot(SettleMs, ReturnStartMemory); });
+    WhenPainted(child, PaintPollMs, [child](bool gone) {
+        if (!gone) {
+            LogPainted();
+            SavePicture(child);
+        }
+        QTimer::singleShot(SettleMs, ReturnStartMemory);
+    });
 }
 
 void Open()
@@ -151,9 +184,8 @@ void Open()
         TMdiChild *shown = MdiCTL::GetActiveChild() ? MdiCTL::GetActiveChild() : MdiCTL::GetChildren(0);
         WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + (shown ? shown->FormCaption : QString()) +
                            QStringLiteral(" (the desktop's)"));
-        SavePicture(shown);
+        FollowFirstPaint(shown);
         SaveScreenPicture();
-        ReturnStartMemoryWhenPainted(shown);
         return;
     }
     const TNotePtr version = DefaultBible();
@@ -174,9 +206,8 @@ void Open()
         return;
     }
     WinSys::StartupLog(QStringLiteral("Kyv: passage window opened: ") + child->FormCaption);
-    SavePicture(child);
+    FollowFirstPaint(child);
     SaveScreenPicture();
-    ReturnStartMemoryWhenPainted(child);
 }
 
 } // namespace
