@@ -11,8 +11,6 @@ namespace Bookkeeping {
 
 void InstallServices()
 {
-    Services::Bookkeeping.ClientOpen.Set(&BkRtns::ClientOpen);
-    Services::Bookkeeping.ResetBooks.Set(&BkRtns::ResetBooks);
     Services::BookkeepingQueries.PadLine.Set(&BkRtns::PadLine);
     Services::BookkeepingQueries.PadR.Set(&MailRtns::PadR);
     Services::BookkeepingQueries.StringsToStr.Set(&MailRtns::StringsToStr);

@@ -118,7 +118,6 @@ void ResetHooks()
 void InstallHooks()
 {
     Services::CompilerQueries.UserCompiledModuleName.Set(&UserCompiledModuleName);
-    Services::Compile.InitialCompileModule.Set(&InitialCompileModule);
 }
 
 // ---------------------------------------------------------------- runner host

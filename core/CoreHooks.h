@@ -43,6 +43,14 @@ struct TStrngLst {
 };
 extern TStrngLst StrngLst;
 
+// The program's orderly shut-down (Shutdown::PShutdown, apps/kyv), which the
+// main window's close runs (Shutdown::MainFormClose): it ends every library
+// above core, so the program's installation (KyvInstall) sets it.
+struct TProgram {
+    VoidHook Shutdown{"Shutdown.PShutdown"};
+};
+extern TProgram Program;
+
 // What the operating-system layer needs of the screen and the windowing
 // system: the core library has no widgets, so the widget layer installs these
 // (core/ui/GuiServices). Their stand-ins answer as a screen-less system would.
@@ -103,7 +111,6 @@ extern TDLLInit DLLInit;
 
 struct TDLLNotes {
     VoidHook InitializationDLLNotes{"DLLNotes.InitializationDLLNotes"};
-    VoidHook InitialDLLNotes{"DLLNotes.InitialDLLNotes"};
     VoidHook FinalizationDLLNotes{"DLLNotes.FinalizationDLLNotes"};
     // A note header line (five-digit key, or "@@@@@"). A line that is not a
     // header, not empty and not indented is given the leading blank of a
@@ -118,11 +125,6 @@ struct TDLLCrypt {
     VoidHook InitialRandom{"DLLCrypt.InitialRandom"};
 };
 extern TDLLCrypt DLLCrypt;
-
-struct THebrewVerseMapping {
-    VoidHook InitializationHebrewVerseMapping{"HebrewVerseMapping.InitializationHebrewVerseMapping"};
-};
-extern THebrewVerseMapping HebrewVerseMapping;
 
 // The text of a reported error's box (core/IOLibSignal.cpp), set by
 // Msgs::InstallServiceHooks to the message unit's routines.
@@ -140,26 +142,13 @@ struct TMsgs {
 };
 extern TMsgs Msgs;
 
-struct TRyMenus {
-    VoidHook InitializationRYMenus{"RyMenus.InitializationRYMenus"};
-    VoidHook FinalizationRYMenus{"RyMenus.FinalizationRYMenus"};
-};
-extern TRyMenus RyMenus;
-
 struct TUtils {
     VoidHook InitializationUtils{"Utils.InitializationUtils"};
     VoidHook FinalizationUtils{"Utils.FinalizationUtils"};
 };
 extern TUtils Utils;
 
-struct TDpiAwaru {
-    VoidHook InitializationDpiAware{"DpiAwaru.InitializationDpiAware"};
-};
-extern TDpiAwaru DpiAwaru;
-
 struct TCommon {
-    VoidHook InitializationCommon{"common.InitializationCommon"};
-    VoidHook FinalizationCommon{"common.FinalizationCommon"};
     BoolHook IsScreenRecorderActive{"common.IsScreenRecorderActive"};
     // The screen cursor back to the default arrow.
     VoidHook RestoreDefaultCursor{"common.RestoreDefaultCursor"};
@@ -214,7 +203,6 @@ extern TApplication Application;
 // ---- Module compiler and tool runner
 
 struct TCompile {
-    VoidHook InitialCompileModule{"Compile.InitialCompileModule"};
     // A tool runner is active (TSystemTools).
     BoolHook SystemToolsActive{"TSystemTools.Active"};
     // TSystemTools.SysLog with miError.
@@ -225,22 +213,15 @@ extern TCompile Compile;
 // ---- Text windows, printing and export
 
 struct TTextWindows {
-    VoidHook InitializationAudio{"Audio.InitializationAudio"};
     THook<void(bool ForceScan, const QString &Caller)> InitialAudio{"Audio.InitialAudio"};
-    VoidHook FinalizationAudio{"Audio.FinalizationAudio"};
     VoidHook InitializationFloat{"Float.InitializationFloat"};
     VoidHook FinalizationFloat{"Float.FinalizationFloat"};
     VoidHook InitializationFloatExt{"FloatExt.InitializationFloatExt"};
     VoidHook FinalizationFloatExt{"FloatExt.FinalizationFloatExt"};
-    VoidHook InitializationMwpControl{"MwpCntrl.InitializationMwpControl"};
     VoidHook FinalizationMwpControl{"MwpCntrl.FinalizationMwpControl"};
     VoidHook InitialMwpCntrl{"MwpCntrl.InitialMwpCntrl"};
-    VoidHook InitialClpBrd{"clpbrd.InitialClpBrd"};
-    VoidHook FinalClpBrd{"clpbrd.FinalClpBrd"};
-    VoidHook InitialPopRtns{"poprtns.InitialPopRtns"};
     VoidHook InitialRichBox{"RichBox.InitialRichBox"};
     VoidHook FinalRichBox{"RichBox.FinalRichBox"};
-    THook<void(bool Lock)> SetActivateLock{"MdiCTL.SetActivateLock"};
     THook<void(bool CloseLocked)> MdiCloseAll{"MdiCTL.MdiCloseAll"};
     VoidHook MultiMediaClose{"MultiMed.MultiMediaClose"};
     // Appends a text to the clipboard's text (right-to-left text reformatted).
@@ -253,7 +234,6 @@ extern TTextWindows TextWindows;
 // ---- Application shell
 
 struct TShell {
-    VoidHook InitializationConfigur{"Configur.InitializationConfigur"};
     VoidHook LoadUserConfiguration{"Configur.LoadUserConfiguration"};
     VoidHook SaveUserConfiguration{"Configur.SaveUserConfiguration"};
     BoolHook IsPrinterFontAssigned{"Configur.IsPrinterFontAssigned"};
@@ -268,18 +248,9 @@ struct TShell {
     THook<QString(const QString &Line)> SystemDictionaryEntry{"DictLib.SystemDictionaryEntry",
                                                               [](const QString &line) { return line; }};
     TextHook SetOptLanguage{"Configur.SetOptLanguage"};
-    VoidHook InitializationCSvr{"CSrv.InitializationCSvr"};
-    VoidHook FinalizationCSvr{"CSrv.FinalizationCSvr"};
-    VoidHook InitializationResource{"Resource.InitializationResource"};
-    VoidHook InitialStartUp{"Startup.InitialStartUp"};
-    VoidHook InitialDictLib{"DictLib.InitialDictLib"};
-    VoidHook FinalDictLib{"DictLib.FinalDictLib"};
     THook<void(bool Rescan)> InitialJaws{"Jaws.InitialJaws"};
-    VoidHook InitialIcons{"Icons.InitialIcons"};
     THook<QString(const QString &DesktopName)> GetDeskTopPathAndFileName;
     THook<bool(const QString &FileName, const QString &Caller)> EnvDeskTopSave{"env.EnvDeskTopSave"};
-    VoidHook CloseServerTransportLayer{"FServer.CloseServerTransportLayer"};
-    VoidHook HelpQuit{"Application.HelpCommand(HELP_QUIT)"};
     // The main window's automatic module installation check.
     VoidHook AutoLoadModules{"TMdiForm.AutoLoadModules"};
     TShell();
@@ -292,7 +263,6 @@ struct TSearchWindows {
     VoidHook InitialGrkHeb{"GrkHeb.InitialGrkHeb"};
     VoidHook InitialAnalyticalSymbols{"AnalyticalSymbols.InitialAnalyticalSymbols"};
     VoidHook UnloadDictionaries{"DictCtl.UnloadDictionaries"};
-    VoidHook FinalizationDctnry{"Dctnry.FinalizationDctnry"};
     // A footnote (with its braces) whose second character is "§".
     THook<bool(const QString &Footnote)> IsCommentFootnote{
         "AnalyticalSymbols.IsCommentFootnote",
@@ -303,10 +273,6 @@ extern TSearchWindows SearchWindows;
 // ---- Notes editor and note sets
 
 struct TNotesEditor {
-    VoidHook InitializationEditRtns{"Editrtns.InitializationEditRtns"};
-    VoidHook FinalizationEditRtns{"Editrtns.FinalizationEditRtns"};
-    VoidHook InitializationSpell{"Spell.InitializationSpell"};
-    VoidHook FinalizationSpell{"Spell.FinalizationSpell"};
     VoidHook CloseAllBasicEditors{"BasicEd.CloseAllBasicEditors"};
 };
 extern TNotesEditor NotesEditor;
@@ -314,16 +280,9 @@ extern TNotesEditor NotesEditor;
 // ---- Installation, backup and device copy
 
 struct TInstall {
-    VoidHook InitializationDirBkup{"DirBkup.InitializationDirBkup"};
-    VoidHook FinalizationDirBkup{"DirBkup.FinalizationDirBkup"};
-    VoidHook InitialDirectoryBackup{"DirBkup.InitialDirectoryBackup"};
-    THook<bool(const QString &Path, bool IsProgramFile)> CheckPrerequisites;
-    THook<void(const QString &Caller)> InitialWine{"Wine.InitialWine"};
     BoolHook IsWine{"Wine.IsWine"};
     // The program is running as its own installer.
     BoolHook SetupInProgress{"SetUp.InProgress"};
-    BoolHook DoSetup{"SetUp.DoSetup"};
-    VoidHook ExecModuleBackups{"UserBackup.ExecModuleBackups"};
     // Installs the archives listed in AutoLoad.Lst; the number installed.
     THook<int(int Mode)> AutoLoadModule{"Startup.AutoLoadModule"};
     // Text modules still in the program or shared data folder move to the
@@ -335,18 +294,8 @@ struct TInstall {
     // The Greek and Hebrew fonts, installed at every start under the
     // compatibility layer.
     VoidHook WineInstallGreekHebrewFont{"Wine.WineInstallGreekHebrewFont"};
-    TInstall();
 };
 extern TInstall Install;
-
-// ---- Original-language data tools
-
-struct TLanguageData {
-    VoidHook InitializationCCat{"CCAT.InitializationCCat"};
-    VoidHook InitializationMoveParsings{"MoveParsings.InitializationMoveParsings"};
-    VoidHook FinalizationMoveParsings{"MoveParsings.FinalizationMoveParsings"};
-};
-extern TLanguageData LanguageData;
 
 // ---- Translation tools
 
@@ -358,14 +307,6 @@ struct TTranslation {
     TextHook SetLanguageFormValues{"LanguageTranslationTool.SetLanguageFormValues"};
 };
 extern TTranslation Translation;
-
-// ---- Bookkeeping
-
-struct TBookkeeping {
-    BoolHook ClientOpen{"BkRtns.ClientOpen"};
-    TextHook ResetBooks{"BkRtns.ResetBooks"};
-};
-extern TBookkeeping Bookkeeping;
 
 // ---- Core services of the widget layer: forms and the hypertext wrappers
 

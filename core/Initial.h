@@ -1,10 +1,8 @@
 #pragma once
-// The program's start-up: the explicit initialisation of every unit in one
-// fixed order (InitialKYV), with its grouped initialisers and finalisers.
-// No unit initialises itself; later initialisers read what earlier ones set.
+// What the program's start-up sets for core's own units: the menu hot keys
+// and the application title. The start-up sequence itself (InitialKYV) is
+// the program's (apps/kyv/KyvStart.h): it calls every library.
 #include <QString>
-
-#include <functional>
 
 namespace Initial {
 
@@ -18,16 +16,5 @@ void SetValidHotKeys();
 // passed, then "Valdrune Unicode".
 QString ApplicationTitle();
 void SetApplicationTitle(const QString &Title);
-
-// Runs the unit initialisers in their fixed order. False when the program is
-// to end at once (prerequisites failed, or it ran as its own installer).
-bool InitialKYV();
-void InitialKyvRandom();
-void FinalizationKyvRandom();
-
-// The program entry: InitialKYV, the single-instance check, then
-// CreateMainForm and the message loop until the main window has closed.
-// Gives the process's exit code.
-int ProgramEntry(const std::function<void()> &CreateMainForm);
 
 } // namespace Initial

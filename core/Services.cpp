@@ -209,14 +209,10 @@ TShell::TShell()
 {
 }
 
-TInstall::TInstall()
-    : CheckPrerequisites("Setup2.CheckPrerequisites", [](const QString &, bool) { return true; })
-{
-}
-
 TApplication Application;
 TDLLCalls DLLCalls;
 TStrngLst StrngLst;
+TProgram Program;
 TWinSysOs WinSysOs;
 TBibleDat BibleDat;
 TIOLibFiles IOLibFiles;
@@ -224,11 +220,8 @@ TBibleFil BibleFil;
 TDLLInit DLLInit;
 TDLLNotes DLLNotes;
 TDLLCrypt DLLCrypt;
-THebrewVerseMapping HebrewVerseMapping;
 TMsgs Msgs;
-TRyMenus RyMenus;
 TUtils Utils;
-TDpiAwaru DpiAwaru;
 TCommon Common;
 TShellLnk ShellLnk;
 TNonStdBL NonStdBL;
@@ -238,8 +231,6 @@ TShell Shell;
 TSearchWindows SearchWindows;
 TNotesEditor NotesEditor;
 TInstall Install;
-TLanguageData LanguageData;
 TTranslation Translation;
-TBookkeeping Bookkeeping;
 
 } // namespace Services

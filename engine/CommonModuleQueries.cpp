@@ -407,7 +407,6 @@ bool UpDateConfiguration(const QString &module, bool rebuild)
 
 void InstallModuleQueryHooks()
 {
-    Services::Common.FinalizationCommon.Set([] { ForgetWindowKindNames(); });
     Services::Common.GetMultiMediaPath.Set(&GetMultiMediaPath);
     Services::Common.ModuleNoteControlPath.Set([](const QString &abbreviation) {
         const BibleFil::TModuleLookup found(abbreviation);

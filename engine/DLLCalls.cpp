@@ -267,8 +267,6 @@ void InstallServiceHooks()
     BibleDatServices::InstallHooks();
     DLLHT::InstallReferenceHooks();
     Common::InstallModuleQueryHooks();
-    Services::HebrewVerseMapping.InitializationHebrewVerseMapping.Set(
-        [] { HebrewVerseMapping::InitializationHebrewVerseMapping(); });
 }
 
 } // namespace DLLCalls

@@ -409,7 +409,6 @@ void InstallServiceHooks()
     Hooks().Now.Set([] { return QDateTime::currentDateTime(); });
     Hooks().BuildCompiledNote.Set(&BuildFromWordCodes);
     Services::DLLNotes.InitializationDLLNotes.Set([] { InitializationDLLNotes(); });
-    Services::DLLNotes.InitialDLLNotes.Set([] { InitialDLLNotes(); });
     Services::DLLNotes.FinalizationDLLNotes.Set([] { FinalizationDLLNotes(); });
 }
 

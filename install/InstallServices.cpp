@@ -1,5 +1,6 @@
 #include "install/InstallServices.h"
 
+#include "core/BackupServices.h"
 #include "core/Fonts.h"
 #include "core/IOLibDrives.h"
 #include "core/KyvTypes.h"
@@ -7,7 +8,26 @@
 #include "engine/BibleDat.h"
 #include "engine/BibleFil.h"
 #include "engine/CommonModuleQueries.h"
-
+#include "engine/DLLNotes.h"
+#include "install/AddCD.h"
+#include "install/AutoLoad.h"
+#include "install/Backup.h"
+#include "install/BackupCheckpoint.h"
+#include "install/BackupRestoreKYVOnComputer.h"
+#include "install/DeleteHD.h"
+#include "install/DirBkup.h"
+#include "install/ExecCommand.h"
+#include "install/GenerationControl.h"
+#include "install/KYVLite.h"
+#include "install/PDASync.h"
+#include "install/Pictures.h"
+#include "install/Restore.h"
+#include "install/SetUp.h"
+#include "install/Setup2.h"
+#include "install/Setup3.h"
+#include "install/StagedSwap.h"
+#include "install/UserBackup.h"
+#include "install/Wine.h"
 
 namespace Services {
 
@@ -45,29 +65,6 @@ TRestoreQueries RestoreQueries;
 
 } // namespace Services
 
-#include "core/Shutdown.h"
-#include "core/BackupServices.h"
-#include "engine/DLLNotes.h"
-#include "install/AddCD.h"
-#include "install/AutoLoad.h"
-#include "install/Backup.h"
-#include "install/Restore.h"
-#include "install/UserBackup.h"
-#include "install/KYVLite.h"
-#include "install/PDASync.h"
-#include "install/Pictures.h"
-#include "install/DeleteHD.h"
-#include "install/BackupCheckpoint.h"
-#include "install/BackupRestoreKYVOnComputer.h"
-#include "install/DirBkup.h"
-#include "install/ExecCommand.h"
-#include "install/GenerationControl.h"
-#include "install/SetUp.h"
-#include "install/Setup2.h"
-#include "install/Setup3.h"
-#include "install/StagedSwap.h"
-#include "install/Wine.h"
-
 namespace Installer {
 
 void RecoverAtStart()
@@ -86,7 +83,6 @@ void InstallServices()
     // the program's.
     Services::RestoreQueries.UpDateConfiguration.Set(&Services::RegisterRestoredModule);
     AutoLoad::InstallServiceHooks();
-    Services::Install.ExecModuleBackups.Set(&UserBackup::ExecModuleBackups);
     Services::InstallQueries.IsDefFile.Set(&Backup::IsDefFile);
     Services::BackupServices.ModuleUpdatedByEditor.Set(&UserBackup::ModuleUpdatedByEditor);
     Services::BackupServices.UserBackupReminderLoaded.Set(&UserBackup::WriteModuleUpdateData);
@@ -94,28 +90,14 @@ void InstallServices()
     Services::BackupServices.SetDefaultBackupModule.Set(&Backup::SetDefaultBackupModule);
     Services::BackupServices.SetDefaultRestoreModule.Set(&Restore::SetDefaultRestoreModule);
     PDASync::InstallServiceHooks();
-    Services::Install.InitializationDirBkup.Set(&DirBkup::InitializationDirBkup);
-    Services::Install.FinalizationDirBkup.Set(&DirBkup::FinalizationDirBkup);
-    // The start's installer step also clears what interrupted runs left:
-    // the files staged by a Restore Valdrune (its journal is read earlier,
-    // when the user settings load) and the staging folders of module
-    // restores, copies and set-up beside the module and program folders.
-    Services::Install.InitialDirectoryBackup.Set([] {
-        DirBkup::InitialDirectoryBackup();
-        RecoverAtStart();
-    });
     DirExec::InstallHooks();
     Pictures::InstallHooks();
-    Services::Install.DoSetup.Set(&SetUp::DoSetup);
     Services::Install.SetupInProgress.Set(&SetUp::InProgress);
-    Services::Install.InitialWine.Set(&Wine::InitialWine);
     Services::Install.IsWine.Set(&Wine::IsWine);
     Services::Install.KYVLiteInstall.Set(&KYVLite::KYVLiteInstall);
     Services::Install.WineInstallGreekHebrewFont.Set(&Wine::WineInstallGreekHebrewFont);
     Services::InstallQueries.GetWineCaption.Set(&Wine::GetWineCaption);
     Services::InstallQueries.IsFileReadWriteAccessRights.Set(&SetUp::IsFileReadWriteAccessRights);
-    SetUp::Hooks().Shutdown.Set(&Shutdown::PShutdown);
-    Services::Install.CheckPrerequisites.Set(&Setup2::CheckPrerequisites);
     Services::RestoreQueries.ReconfigureSharedPath.Set(&Setup2::ReconfigureSharedPath);
     Services::InstallQueries.DeleteModuleAndShutDown.Set(&DeleteHD::DeleteModuleAndShutDown);
 }

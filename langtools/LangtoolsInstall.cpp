@@ -25,9 +25,6 @@ namespace LangTools {
 
 void InstallServices()
 {
-    Services::LanguageData.InitializationCCat.Set(&CCAT::InitializationCCat);
-    Services::LanguageData.InitializationMoveParsings.Set(&MoveParsings::InitializationMoveParsings);
-    Services::LanguageData.FinalizationMoveParsings.Set(&MoveParsings::FinalizationMoveParsings);
     // The paragraph formatter keeps the analytical hyphen and number markers
     // out of its word joins.
     EditHooks::Hooks().MarkHypensAndNumericTokenMarker.Set(&Interlinear::MarkHypensAndNumericTokenMarker);

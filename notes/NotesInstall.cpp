@@ -21,8 +21,6 @@ void InstallServices()
         [](const QString &reference) { return AutoFmt::FormatVerseStyleToEnglish(reference); });
 
     // Token rules, ignore lists and the paragraph formatter.
-    Services::NotesEditor.InitializationEditRtns.Set(&Editrtns::InitializationEditRtns);
-    Services::NotesEditor.FinalizationEditRtns.Set(&Editrtns::FinalizationEditRtns);
     Services::NotesQueries.IsWebSite.Set(&Editrtns::IsWebSite);
     Services::CompilerQueries.IsInvalidTokenMarkerInToken.Set(&BMBldMod::IsInvalidTokenMarkerInToken);
     CompileModule::Hooks().LoadUserIgnoreList.Set([](const QString &abbreviation) {
@@ -34,8 +32,6 @@ void InstallServices()
     AutoFmt::RegisterAutoFormatNoteSet();
     // Spelling dictionaries: their lists live from start-up to shut-down;
     // copies and restores of a user dictionary merge into the old one.
-    Services::NotesEditor.InitializationSpell.Set(&Spell::InitializationSpell);
-    Services::NotesEditor.FinalizationSpell.Set(&Spell::FinalizationSpell);
     Services::NotesQueries.IsSpellingDictionaryFileName.Set(&Spell::IsSpellingDictionaryFileName);
     Services::NotesQueries.MergeSpellingDictionary.Set(&Spell::MergeSpellingDictionary);
     // The verse reader shows a verse the user annotated in place of the

@@ -231,9 +231,6 @@ QString ModuleFilePath() { return Module()->FilePath(); }
 
 void InstallServiceHooks()
 {
-    Services::Shell.InitializationCSvr.Set(&InitializationCSvr);
-    Services::Shell.FinalizationCSvr.Set(&FinalizationCSvr);
-    Services::Shell.CloseServerTransportLayer.Set(&CloseServerTransportLayer);
 }
 
 } // namespace CSvr

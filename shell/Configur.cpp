@@ -601,7 +601,6 @@ void FinalizationConfigur()
 void InstallServiceHooks()
 {
     using namespace Services;
-    Shell.InitializationConfigur.Set(&InitializationConfigur);
     Shell.LoadUserConfiguration.Set(&LoadUserConfiguration);
     Shell.SaveUserConfiguration.Set([] { SaveUserConfiguration(); });
     Shell.IsPrinterFontAssigned.Set(&IsPrinterFontAssigned);

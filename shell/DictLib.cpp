@@ -779,8 +779,6 @@ void InstallServiceHooks()
         [](TNoteType noteType, TNotePtr notePtr, int entry) { return GetCompositeDictionaryEntry(noteType, notePtr, entry); });
     Services::Shell.IsSystemDictionary.Set(&IsSystemDictionary);
     Services::Shell.SystemDictionaryEntry.Set(&SystemDictionaryEntry);
-    Services::Shell.InitialDictLib.Set(&InitialDictLib);
-    Services::Shell.FinalDictLib.Set(&FinalDictLib);
 }
 
 } // namespace DictLib

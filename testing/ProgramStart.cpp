@@ -4,9 +4,7 @@
 #include "testing/CrashPoints.h"
 
 #include "apps/kyv/KyvInstall.h"
-#include "core/KyvTypes.h"
-#include "core/Services.h"
-#include "engine/BibleFil.h"
+#include "apps/kyv/KyvStart.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +15,13 @@ namespace KyvTest {
 
 namespace {
 
-// What kyv's start (core/Initial.cpp InitialKYV) does with the data folders,
+// kyv's installation, then its start's steps on the data folders
+// (Initial::StartOverDataFolders, the routine the program's start runs),
 // with the folders this process has set instead of those it would find.
 void StartOverDataFolders()
 {
     KyvInstall::InstallServices();
-    // Step 12, the catalogue: its folders found, the user data folder's
-    // catalogue is read (TBibleCtl::GetHDPath's last steps).
-    BibleFil::FreeBibleCtl();
-    BibleFil::BibleCtl = new TBibleCtl;
-    if (!KyvTypes::UDPath.isEmpty()) {
-        TBibleCtl::ControlFileSaveRestore(KyvTypes::UDPath);
-        BibleFil::BibleCtl->FileLoad(KyvTypes::UDPath);
-    }
-    // Step 15, the user settings.
-    Services::Shell.LoadUserConfiguration();
-    // Step 28, the installer's step.
-    Services::Install.InitialDirectoryBackup();
-    // Before the main window: the tools' own interrupted work.
-    KyvInstall::RecoverToolsWork();
+    Initial::StartOverDataFolders();
 }
 
 } // namespace

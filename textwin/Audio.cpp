@@ -759,8 +759,6 @@ void InstallServices()
     InstallOwnRoutines();
     Services::TextWindowQueries.AsyncSoundPlayer.Set([](const QString &file) { return SyncSoundPlayer(file); });
     Services::TextWindows.InitialAudio.Set(&InitialAudio);
-    Services::TextWindows.InitializationAudio.Set(&InitializationAudio);
-    Services::TextWindows.FinalizationAudio.Set(&FinalizationAudio);
     // A new control file built by the conversion tools is read again on the next verse.
     ConversionTools::Hooks().AudioBibleForceReloadOfControlFile.Set(&AudioBibleForceReloadOfControlFile);
 }

@@ -40,7 +40,6 @@ void InstallServices()
 {
     InstallTextBoxServices();
     FloatExt::Hooks.LatinParserCommand.Set(&FloatExt::ConfiguredLatinParserCommand);
-    Services::TextWindows.InitializationMwpControl.Set(&MwpCntrl::InitializationMwpControl);
     Services::TextWindows.FinalizationMwpControl.Set(&MwpCntrl::FinalizationMwpControl);
     Services::TextWindows.InitialMwpCntrl.Set(&MwpCntrl::InitialMwpCntrl);
     Services::TextWindowQueries.GetFootNoteFontSize.Set(&TextBox::GetFootNoteFontSize);

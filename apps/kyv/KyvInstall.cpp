@@ -1,4 +1,5 @@
 #include "apps/kyv/KyvInstall.h"
+#include "apps/kyv/KyvStart.h"
 #include "core/HookGroup.h"
 
 #include "accessories/AccessoriesInstall.h"
@@ -22,6 +23,7 @@
 #include "install/PDASync.h"
 #include "install/PocketPC.h"
 #include "install/Restore.h"
+#include "install/SetUp.h"
 #include "install/Setup3.h"
 #include "install/InstallServices.h"
 #include "install/ui/InstallUiServices.h"
@@ -173,13 +175,16 @@ void InstallServices()
     // text windows live inside the main window there.
     Configur::SetLegacyMdiProbe([] { return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); });
     Configur::SetSystemScaleFactorProbe(&WinSys::SysGetScaleFactorForMonitor);
-    Services::Shell.InitialStartUp.Set(&Startup::InitialStartUp);
     BibleFil::InstallServiceHooks();
     DLLCalls::InstallServiceHooks();
     DLLNotes::InstallServiceHooks();
     NonStdBl::InstallServiceHooks();
     Installer::InstallServices();
     Installer::InstallUiServices();
+    // The orderly shut-down is the program's: the main window's close and
+    // the installer's end run it.
+    Services::Program.Shutdown.Set(&Shutdown::PShutdown);
+    SetUp::Hooks().Shutdown.Set(&Shutdown::PShutdown);
     StartupStatusUi::InstallView();
     TextWin::InstallServices();
     TextWin::InstallUiServices();

@@ -43,11 +43,8 @@ void InstallApplicationRoutines()
     Services::Application.MainFormOnTaskBar.Set([] {});
     // A second copy that handed over to the first ends before its event loop.
     Services::Application.Terminate.Set([] { QCoreApplication::exit(0); });
-    Services::Shell.HelpQuit.Set(&Platform::CloseHelpViewers);
-    Services::DpiAwaru.InitializationDpiAware.Set(&WinSys::InitializationDpiAware);
     Services::Utils.InitializationUtils.Set([] { KeptBitmap() = std::make_unique<QBitmap>(8, 8); });
     Services::Utils.FinalizationUtils.Set([] { KeptBitmap().reset(); });
-    Services::Common.InitializationCommon.Set(&Common::ScreenRecorderActiveInitial);
     Services::Common.IsScreenRecorderActive.Set(&Common::IsScreenRecorderActive);
 }
 

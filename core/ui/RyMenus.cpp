@@ -391,8 +391,6 @@ void OnPageControlDrawTabAssign(QTabWidget *PageControl)
 
 void InstallServiceHooks()
 {
-    Services::RyMenus.InitializationRYMenus.Set(&InitializationRYMenus);
-    Services::RyMenus.FinalizationRYMenus.Set(&FinalizationRYMenus);
 }
 
 } // namespace RyMenus

@@ -19,9 +19,7 @@ TEST(InstallServices, InstallsTheInstallersHooks)
     Installer::InstallServices();
     Installer::InstallUiServices();
     const std::pair<const Services::THookBase *, const char *> hooks[] = {
-        {&Services::Install.DoSetup, "DoSetup"},
         {&Services::Install.SetupInProgress, "SetupInProgress"},
-        {&Services::Install.InitialWine, "InitialWine"},
         {&Services::Install.IsWine, "IsWine"},
         {&Services::Install.KYVLiteInstall, "KYVLiteInstall"},
         {&Services::Install.WineInstallGreekHebrewFont, "WineInstallGreekHebrewFont"},
@@ -29,10 +27,6 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&Services::InstallQueries.IsFileReadWriteAccessRights, "IsFileReadWriteAccessRights"},
         {&SetUp::Hooks().RunHostForm, "RunHostForm"},
         {&SetUp::Hooks().ChooseLanguage, "ChooseLanguage"},
-        {&SetUp::Hooks().Shutdown, "Shutdown"},
-        {&Services::Install.InitializationDirBkup, "InitializationDirBkup"},
-        {&Services::Install.FinalizationDirBkup, "FinalizationDirBkup"},
-        {&Services::Install.InitialDirectoryBackup, "InitialDirectoryBackup"},
         {&FrameHooks::Hooks().DirectoryBackupActive, "DirectoryBackupActive"},
         {&FrameHooks::Hooks().DirectoryBackupEditorClosed, "DirectoryBackupEditorClosed"},
         {&ShellCommands::Handler(miToolsDirectoryBackup), "ToolsDirectoryBackup"},
@@ -43,7 +37,6 @@ TEST(InstallServices, InstallsTheInstallersHooks)
         {&DirBkup::Hooks().DoCopyCreate, "DoCopyCreate"},
         {&DirBkup::Hooks().CmdExecForeground, "CmdExecForeground"},
         // The module backup, its reminders and the whole-installation backup file.
-        {&Services::Install.ExecModuleBackups, "ExecModuleBackups"},
         {&Services::InstallQueries.IsDefFile, "IsDefFile"},
         {&Services::BackupServices.ModuleUpdatedByEditor, "ModuleUpdatedByEditor"},
         {&Services::BackupServices.UserBackupReminderLoaded, "UserBackupReminderLoaded"},

@@ -106,7 +106,6 @@ void Install()
     });
     LibraryTree::Install();
     ShellCommands::Handler(miViewDictionary).Set([](QObject *) { ViewDictionaryClick(); });
-    Services::SearchWindows.FinalizationDctnry.Set(&Dctnry::FinalizationDctnry);
     // An index note opens in the dictionary window, not in a text window.
     MdiChildHooks::Display.OpenDictionaryIndex.Set([](TNoteType noteType, TNotePtr notePtr, int noteNmbr, bool library) {
         TDictionaryRequest request = ReadRequest();

@@ -146,8 +146,6 @@ void InstallFrameRoutines()
 {
     Audio::Hooks().SetBusy.Set(&ShowAudioBusy);
     MdiChildHooks::Arrange.ResourcesFormResize.Set([](TMdiChild *) { ResourceUi::ResourceResize(); });
-    Services::Shell.InitializationResource.Set(&ResourceUi::InitializationResource);
-    Services::Shell.InitialIcons.Set(&Icons::InitialIcons);
     Services::ShellQueries.WinInit.Set([] { Startup::WinInit(); });
     ShellCommands::Handler(0).Set([](QObject *sender) {
         WinSys::StartupLog(QStringLiteral("TMdiForm.UndefinedCommandClick <") +

@@ -661,7 +661,6 @@ void ClearMdiCTL()
 
 void InstallServiceHooks()
 {
-    Services::TextWindows.SetActivateLock.Set(&SetActivateLock);
     Services::TextWindows.MdiPrefixRoutine.Set([](const QString &caller) { MdiPrefixRoutine(caller); });
     Services::TextWindowQueries.SetAudioInterruptFlg.Set([](const QString &caller) { SetAudioInterruptFlg(caller); });
     Services::TextWindowQueries.BringChildrenToFront.Set(&BringChildrenToFront);

@@ -44,7 +44,6 @@ void InstallOwn(THooks &...hooks)
 void InstallOwnRoutines()
 {
     InstallOwn(DispSrch::SearchHitCalls.VerseSch, DispSrch::SearchHitCalls.NeedsElimination);
-    Services::TextWindows.InitialPopRtns.Set(&poprtns::InitialPopRtns);
     Services::TextWindowQueries.CentreForm.Set([](QObject *form) {
         TextBox::CentreForm(qobject_cast<QWidget *>(form),
                             MdiForm ? qobject_cast<QWidget *>(MdiForm->WindowObject()) : nullptr);
@@ -60,10 +59,8 @@ void InstallUiServices()
                MdicformToolBar::ToolBarHooks.PopMenuVrsnList);
     Services::TextWindows.InitialRichBox.Set(&TRichBox::InitialRichBox);
     Services::TextWindows.FinalRichBox.Set(&TRichBox::FinalRichBox);
-    Services::TextWindows.InitialClpBrd.Set(&Clpbrd::InitialClpBrd);
     // The clipboard's start step installs it again when it runs.
     Services::TextWindows.ClipAppend.Set(&Clpbrd::ClipAppend);
-    Services::TextWindows.FinalClpBrd.Set(&Clpbrd::FinalClpBrd);
     MdiCTL::InstallServiceHooks();
     Tiling::InstallTiling();
     MdicformTabs::UseMainWindowTabList();

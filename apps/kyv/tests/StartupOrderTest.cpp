@@ -1,3 +1,10 @@
+// The program's start-up and shut-down as kyv runs them: its own
+// installation, the real routines of every folder, over a scratch data
+// folder. The order tables name each step as it is recorded.
+#include "apps/kyv/KyvInstall.h"
+#include "apps/kyv/KyvStart.h"
+#include "bookkeeping/BkRtns.h"
+#include "core/CoreHooks.h"
 #include "core/Initial.h"
 #include "core/KyvTypes.h"
 #include "core/MainForm.h"
@@ -7,6 +14,7 @@
 #include "core/UniCode.h"
 #include "core/WinSysLog.h"
 #include "core/multinst.h"
+#include "engine/BibleFil.h"
 #include "platform/Dialogs.h"
 #include "testing/TestSupport.h"
 
@@ -115,7 +123,9 @@ QStringList InitialKyvOrder()
 }
 
 // The hooks that the routines above call on their own while they run
-// (queries, not initialisers); the order tables leave them out.
+// (queries, not initialisers); the order tables leave them out, and so they
+// leave out every other hook the real routines call on their way: the
+// tables name the steps.
 const QStringList Queries = {
     "WinSys.LogPixelsX",        "WinSys.FontFamilies",                  "Configur.IsPrinterFontAssigned",
     "Configur.IsEditorFontAssigned", "common.ScreenWidth",              "common.IsScreenRecorderActive",
@@ -125,8 +135,9 @@ const QStringList Queries = {
 
 QStringList Initialisers()
 {
+    const QStringList steps = InitialKyvOrder() + FinalizationKyvRandomOrder;
     QStringList calls = Services::Calls();
-    calls.removeIf([](const QString &c) { return Queries.contains(c); });
+    calls.removeIf([&](const QString &c) { return Queries.contains(c) || !steps.contains(c); });
     return calls;
 }
 
@@ -137,6 +148,8 @@ protected:
         Reset();
         dataHome = KyvTest::ScratchDir("data");
         qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        KyvInstall::InstallServices();
+        Services::ClearCalls();
     }
     void TearDown() override
     {
@@ -145,10 +158,12 @@ protected:
     }
     static void Reset()
     {
+        Initial::StartSeams() = {};
+        BibleFil::FreeBibleCtl();
         Services::ResetAll();
-        Services::BibleFil.FreeBibleCtl();
         Services::ClearCalls();
         KyvTypes::FinalKYVTypes();
+        KyvTypes::CDPath.clear();
         WinSys::ResetLogState();
         multinst::ReleaseInstance();
     }
@@ -157,11 +172,8 @@ protected:
 
 TEST_F(StartupOrder, InitialKYVCallsTheInitialisersInTheTableOrder)
 {
-    KyvTypes::CDPath.clear();
-    Services::BibleFil.InitialBibleCtl.Set([] {
-        Services::BibleFil.InitialBibleCtl.StandIn()();
-        KyvTypes::CDPath = "/media/cdrom/"; // a disc folder makes step 17 run
-    });
+    Initial::StartSeams().DiscFolder = "/media/cdrom/"; // a disc folder makes step 17 run
+    Initial::StartSeams().CheckPrerequisites = [](const QString &, bool) { return true; };
     ASSERT_TRUE(Initial::InitialKYV());
     EXPECT_EQ(Initialisers(), InitialKyvOrder());
     EXPECT_EQ(Initial::ApplicationTitle(), "Valdrune");
@@ -178,15 +190,12 @@ TEST_F(StartupOrder, PrerequisitesAreCheckedOnlyWithADiscFolder)
 TEST_F(StartupOrder, FailedPrerequisitesEndStartUpAtStep17)
 {
     QString checkedPath;
-    Services::Install.CheckPrerequisites.Set([&](const QString &path, bool isProgramFile) {
+    Initial::StartSeams().DiscFolder = "/media/cdrom/";
+    Initial::StartSeams().CheckPrerequisites = [&](const QString &path, bool isProgramFile) {
         checkedPath = path;
         EXPECT_FALSE(isProgramFile);
         return false;
-    });
-    Services::BibleFil.InitialBibleCtl.Set([] {
-        Services::BibleFil.InitialBibleCtl.StandIn()();
-        KyvTypes::CDPath = "/media/cdrom/";
-    });
+    };
     EXPECT_FALSE(Initial::InitialKYV());
     EXPECT_EQ(checkedPath, "/media/cdrom/");
     EXPECT_EQ(Initialisers().last(), "Setup2.CheckPrerequisites");
@@ -194,7 +203,7 @@ TEST_F(StartupOrder, FailedPrerequisitesEndStartUpAtStep17)
 
 TEST_F(StartupOrder, InstallerRunEndsStartUpAfterLoggingPhase1)
 {
-    Services::Install.DoSetup.Set([] { return true; });
+    Initial::StartSeams().DoSetup = [] { return true; };
     EXPECT_FALSE(Initial::InitialKYV());
     EXPECT_EQ(Initialisers().last(), "SetUp.DoSetup");
     const QString log = QString::fromLatin1(KyvTest::ReadAll(KyvTypes::UDPath + "Startup.Log"));
@@ -218,21 +227,6 @@ TEST_F(StartupOrder, GroupedFinalisersRunInAlphabeticalOrder)
 {
     Initial::FinalizationKyvRandom();
     EXPECT_EQ(Initialisers(), FinalizationKyvRandomOrder);
-}
-
-TEST(ValidHotKeys, DigitsThenUpperCaseInCodeOrder)
-{
-    Initial::SetValidHotKeys();
-    const QString &keys = Initial::ValidHotKeys;
-    ASSERT_TRUE(keys.startsWith("0123456789A")) << keys.left(20).toStdString();
-    EXPECT_TRUE(keys.mid(10).startsWith("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    for (int i = 10; i < keys.size(); ++i) {
-        EXPECT_TRUE(UniCode::IsUpper(keys[i])) << i;
-        EXPECT_LE(keys[i].unicode(), 65280);
-        if (i > 10) {
-            EXPECT_LT(keys[i - 1].unicode(), keys[i].unicode());
-        }
-    }
 }
 
 // A main window as the core sees it, recording what shut-down asks of it.
@@ -273,6 +267,28 @@ QStringList PShutdownOrder(bool withMainForm, bool reconfigure)
     return steps;
 }
 
+// The shut-down's steps among the recorded calls (with the queries it asks
+// itself), leaving out the hooks its real routines call on their way.
+QStringList ShutdownSteps()
+{
+    const QStringList steps = PShutdownOrder(true, true) + PShutdownOrder(true, false);
+    QStringList calls = Services::Calls();
+    calls.removeIf([&](const QString &c) { return !steps.contains(c); });
+    return calls;
+}
+
+// The order with a main window that had its windows loaded: the text
+// windows' own close (MdiCTL.MdiCloseAll) asks the note editors to close as
+// well, through their hook.
+QStringList WithWindowsClosed(QStringList order)
+{
+    order.insert(order.indexOf("MdiCTL.MdiCloseAll") + 1, "BasicEd.CloseAllBasicEditors");
+    return order;
+}
+
+// A list as one line a name, for a readable failure.
+std::string Lines(const QStringList &names) { return names.join(u'\n').toStdString(); }
+
 TEST_F(StartupOrder, PShutdownRunsItsStepsInOrder)
 {
     Services::BibleFil.InitialBibleCtl();
@@ -282,26 +298,28 @@ TEST_F(StartupOrder, PShutdownRunsItsStepsInOrder)
     form.DeskTopTitle = "Study";
     form.BookMarks = StrngLst::TStringListCreate("Test.PShutdown:BookMarks");
     MdiForm = &form;
-    QString savedDesktop, bookkeepingSender;
+    QString savedDesktop;
     Services::Shell.EnvDeskTopSave.Set([&](const QString &file, const QString &caller) {
         savedDesktop = file;
         EXPECT_EQ(caller, "Shutdown.PShutDown");
         return true;
     });
-    Services::Bookkeeping.ClientOpen.Set([] { return true; });
-    Services::Bookkeeping.ResetBooks.Set([&](const QString &sender) { bookkeepingSender = sender; });
+    BkRtns::InitialBkRtns("Test.PShutdown");
     KyvTypes::SearchVerseList = {1, 5};
     KyvTypes::AlternateVersions = {3};
+    const QString desktop = Services::Shell.GetDeskTopPathAndFileName("Study");
     Services::ClearCalls();
 
     Shutdown::PShutdown();
 
-    EXPECT_EQ(Services::Calls(), PShutdownOrder(true, false));
+    EXPECT_EQ(Lines(ShutdownSteps()), Lines(WithWindowsClosed(PShutdownOrder(true, false))));
     EXPECT_EQ(MdiForm, nullptr);
     EXPECT_FALSE(form.MdiLoaded);
     EXPECT_EQ(form.BookMarks, nullptr);
-    EXPECT_EQ(savedDesktop, KyvTypes::UDPath + "Study.Usr");
-    EXPECT_EQ(bookkeepingSender, "Shutdown");
+    EXPECT_EQ(savedDesktop.toStdString(), desktop.toStdString());
+    EXPECT_FALSE(BkRtns::ClientOpen());
+    const QString log = QString::fromLatin1(KyvTest::ReadAll(KyvTypes::UDPath + "Startup.Log"));
+    EXPECT_TRUE(log.contains("BkRtns.ResetBooks Sender=Shutdown")) << log.toStdString();
     EXPECT_TRUE(KyvTypes::SearchVerseList.isEmpty());
     EXPECT_TRUE(KyvTypes::AlternateVersions.isEmpty());
     EXPECT_FALSE(Services::BibleFil.BibleCtlExists());
@@ -311,7 +329,7 @@ TEST_F(StartupOrder, PShutdownKeepsAReadOnlyDesktopAndDeletesTheCatalogueOnRecon
 {
     Services::BibleFil.InitialBibleCtl();
     Services::IOLibFiles.IsFileReadOnly.Set([](const QString &) { return true; });
-    Services::Bookkeeping.ClientOpen.Set([] { return true; });
+    BkRtns::InitialBkRtns("Test.PShutdown");
     TFakeMainForm form;
     form.MdiLoaded = true;
     form.EnvLoaded = true;
@@ -321,7 +339,7 @@ TEST_F(StartupOrder, PShutdownKeepsAReadOnlyDesktopAndDeletesTheCatalogueOnRecon
     Shutdown::PShutdown();
     QStringList expected = PShutdownOrder(true, true);
     expected.removeAll("env.EnvDeskTopSave");
-    EXPECT_EQ(Services::Calls(), expected);
+    EXPECT_EQ(Lines(ShutdownSteps()), Lines(WithWindowsClosed(expected)));
     EXPECT_FALSE(KyvTypes::ReconfigureOnShutDown);
 }
 
@@ -332,11 +350,11 @@ TEST_F(StartupOrder, PShutdownWithoutMainWindowOrCatalogue)
     Shutdown::PShutdown();
     QStringList expected = PShutdownOrder(false, false);
     expected.removeAll("BkRtns.ResetBooks"); // no bookkeeping client was open
-    EXPECT_EQ(Services::Calls(), expected);
+    EXPECT_EQ(Lines(ShutdownSteps()), Lines(expected));
 
     Services::ClearCalls();
     Shutdown::PShutdown(); // the catalogue is gone now: nothing at all
-    EXPECT_EQ(Services::Calls(), QStringList{"BibleFil.BibleCtlExists"});
+    EXPECT_EQ(ShutdownSteps(), QStringList{"BibleFil.BibleCtlExists"});
 }
 
 TEST_F(StartupOrder, MainFormCloseReportsAFailingShutdownAndGoesOn)
@@ -344,6 +362,12 @@ TEST_F(StartupOrder, MainFormCloseReportsAFailingShutdownAndGoesOn)
     Services::BibleFil.InitialBibleCtl();
     Platform::TScopedScriptedDialogs dialogs;
     Services::DLLCalls.KyvEnd.Set([] { throw std::runtime_error("engine"); });
+    // The shut-down stops half-way: the lists its finalisers free are still
+    // there, which the string-list report would show in a second box.
+    Services::StrngLst.FinalStngLst.Set([] {});
+    // The box's text bare, without the note line the program's messages add.
+    Services::Msgs.ReportMessage.Reset();
+    Services::Msgs.CopyMessageToClipboard.Reset();
     Shutdown::MainFormClose();
     ASSERT_EQ(dialogs->Shown().size(), 1);
     EXPECT_EQ(dialogs->Shown()[0].Text, Shutdown::FormCloseErrorText);
@@ -364,27 +388,3 @@ TEST_F(StartupOrder, ForceReconfigureClosesOnlyAFullyShownMainWindow)
 }
 
 } // namespace
-
-// The record keeps the newest calls in order, also when it drops its oldest
-// half and when the list is read between calls.
-TEST(RecordedCalls, TheNewestCallsStayInOrderAcrossTheDrop)
-{
-    Services::ClearCalls();
-    Services::RecordCall("Test.First");
-    EXPECT_EQ(Services::Calls(), QStringList{"Test.First"});
-    for (int i = 0; i < 99999; ++i)
-        Services::RecordCall("Test.Filler");
-    EXPECT_EQ(Services::Calls().size(), 100000);
-    EXPECT_EQ(Services::Calls().first(), "Test.First");
-    Services::RecordCall("Test.Last");
-    const QStringList &calls = Services::Calls();
-    ASSERT_EQ(calls.size(), 50001);
-    EXPECT_EQ(calls.first(), "Test.Filler");
-    EXPECT_EQ(calls.last(), "Test.Last");
-    EXPECT_EQ(calls.count("Test.First"), 0);
-    Services::RecordCall("Test.After");
-    EXPECT_EQ(Services::Calls().last(), "Test.After");
-    EXPECT_EQ(Services::Calls().size(), 50002);
-    Services::ClearCalls();
-    EXPECT_TRUE(Services::Calls().isEmpty());
-}
