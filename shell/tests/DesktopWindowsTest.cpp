@@ -220,10 +220,13 @@ TEST_F(DesktopWindowsTest, UnderTheCustomCascadeReadWindowsAreKeptInsideTheAreaA
     EXPECT_EQ(places[0], QRect(a.L + 10, a.T + 10, 500, 300)) << "a window that fits stays";
     EXPECT_EQ(places[1], QRect(a.L + 300, a.T + a.H - 260, 420, 260)) << "moved up to the area's bottom";
     // The cascade raises the larger window, then the smaller; the desktop's
-    // own active window may come to the front after that.
-    const qsizetype smaller = raised.lastIndexOf(QSize(420, 260));
-    ASSERT_GT(smaller, 0);
-    EXPECT_EQ(raised[smaller - 1], QSize(500, 300)) << "the larger is raised just before the smaller";
+    // own active window may come to the front after that (when its
+    // activation is handled depends on the event loop, so it may add a raise
+    // of either window at the end).
+    bool cascaded = false;
+    for (qsizetype i = 0; i + 1 < raised.size(); ++i)
+        cascaded = cascaded || (raised[i] == QSize(500, 300) && raised[i + 1] == QSize(420, 260));
+    EXPECT_TRUE(cascaded) << "the larger is raised just before the smaller";
 }
 
 // At start-up the desktop is read before the main window has ever shown, so
