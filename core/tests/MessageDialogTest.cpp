@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <gtest/gtest-spi.h>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -167,12 +169,16 @@ TEST_F(MessageDialogWidget, QuestionWithHelpShowsThreeButtons)
 
 TEST_F(MessageDialogWidget, InformationBoxShowsOneButtonAtTheRight)
 {
+    // The program's name as the start sets it, whatever ran before in this binary.
+    const QString title = Initial::ApplicationTitle();
+    const auto restore = qScopeGuard([title] { Initial::SetApplicationTitle(title); });
+    Initial::SetApplicationTitle(QStringLiteral("Valdrune"));
     TMessageDialog dialog;
     dialog.FormInit(Request("Done.", MDialog::mtInformation, {MDialog::mbOK}));
     EXPECT_EQ(dialog.CmdOK->x(), 540);
     EXPECT_TRUE(dialog.CmdNo->isHidden());
     EXPECT_TRUE(dialog.CmdHelp->isHidden());
-    EXPECT_EQ(dialog.windowTitle(), Initial::ApplicationTitle() + " - Caption") << "the program's name and the kind";
+    EXPECT_EQ(dialog.windowTitle(), "Valdrune - Caption") << "the program's name and the kind";
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 

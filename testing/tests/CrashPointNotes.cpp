@@ -24,6 +24,8 @@
 #include <QMap>
 
 #include <gtest/gtest-spi.h>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 // A named namespace: the table's other files share one unity unit with this one.
@@ -173,6 +175,34 @@ protected:
         }
     }
 
+    // Run from the state before_ killed at each of its steps: after a start
+    // the files are before_'s or after_'s, nothing is left over, and the set
+    // reads every note.
+    void ExpectOldOrNewAtEveryStep(const QString &name, const std::function<void()> &run)
+    {
+        KyvTest::TCrashCase crash;
+        crash.Name = name;
+        crash.Prepare = [this] {
+            PutBack(root_, before_);
+            Start();
+        };
+        crash.Run = run;
+        crash.Recover = [this] { Start(); };
+        crash.Check = [this](int, bool killed) {
+            const TSnapshot now = Take(root_).Files;
+            EXPECT_EQ(Leftovers(now), QStringList());
+            EXPECT_TRUE(now == before_.Files || now == after_.Files)
+                << "neither old nor new: " << Describe(now).toStdString();
+            if (!killed)
+                EXPECT_EQ(now, after_.Files);
+            ExpectOneSetWithEveryNote();
+        };
+        const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
+        EXPECT_TRUE(result.Finished);
+        EXPECT_GT(result.Steps, 5);
+        RecordProperty("steps", result.Steps);
+    }
+
     QString root_;
     TDiskState before_, after_;
     Platform::TScopedScriptedDialogs dialogs_;
@@ -193,26 +223,7 @@ TEST_F(CrashPointNotes, ARenamedSetIsThereUnderOneNameWithEveryNoteAfterAKillAtA
         << Describe(after_.Files).toStdString();
     ASSERT_FALSE(after_.Files.contains(QStringLiteral("UserData/Notes00")));
 
-    KyvTest::TCrashCase crash;
-    crash.Name = QStringLiteral("note-set rename");
-    crash.Prepare = [this] {
-        PutBack(root_, before_);
-        Start();
-    };
-    crash.Run = rename;
-    crash.Recover = [this] { Start(); };
-    crash.Check = [this](int, bool killed) {
-        const TSnapshot now = Take(root_).Files;
-        EXPECT_EQ(Leftovers(now), QStringList());
-        EXPECT_TRUE(now == before_.Files || now == after_.Files) << "neither old nor new: " << Describe(now).toStdString();
-        if (!killed)
-            EXPECT_EQ(now, after_.Files);
-        ExpectOneSetWithEveryNote();
-    };
-    const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
-    EXPECT_TRUE(result.Finished);
-    EXPECT_GT(result.Steps, 5);
-    RecordProperty("steps", result.Steps);
+    ExpectOldOrNewAtEveryStep(QStringLiteral("note-set rename"), rename);
 }
 
 // The set's notes redistributed into files of another radix (50 to 10): after
@@ -231,26 +242,7 @@ TEST_F(CrashPointNotes, AReIndexedSetReadsEveryNoteAfterAKillAtAnyStep)
     after_ = Take(root_);
     ASSERT_NE(before_.Files, after_.Files);
 
-    KyvTest::TCrashCase crash;
-    crash.Name = QStringLiteral("note-set re-index");
-    crash.Prepare = [this] {
-        PutBack(root_, before_);
-        Start();
-    };
-    crash.Run = reIndex;
-    crash.Recover = [this] { Start(); };
-    crash.Check = [this](int, bool killed) {
-        const TSnapshot now = Take(root_).Files;
-        EXPECT_EQ(Leftovers(now), QStringList());
-        EXPECT_TRUE(now == before_.Files || now == after_.Files) << "neither old nor new: " << Describe(now).toStdString();
-        if (!killed)
-            EXPECT_EQ(now, after_.Files);
-        ExpectOneSetWithEveryNote();
-    };
-    const KyvTest::TCrashResult result = KyvTest::RunAtEveryCrashPoint(crash);
-    EXPECT_TRUE(result.Finished);
-    EXPECT_GT(result.Steps, 5);
-    RecordProperty("steps", result.Steps);
+    ExpectOldOrNewAtEveryStep(QStringLiteral("note-set re-index"), reIndex);
 }
 
 // The editor's hyphen list in the user data folder, grown by the candidates
