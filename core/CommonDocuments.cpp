@@ -551,6 +551,20 @@ TRole RoleOf(const TPageTag &tag, const QByteArray &name)
     return TRole::Plain;
 }
 
+// A tag name the plain form writes: a letter, then letters, digits and "-".
+// A browser takes any other byte but a blank, "/" and ">" into the name (a
+// vertical tab, a quote): such a tag names no element the page can use, and
+// it is left out rather than written in a form a reader may take otherwise.
+bool IsPlainTagName(const QByteArray &name)
+{
+    if (name.isEmpty() || !IsAsciiLetter(name[0]))
+        return false;
+    for (const char c : name)
+        if (!(IsAsciiAlnum(c) || c == '-'))
+            return false;
+    return true;
+}
+
 bool IsPlainAttributeName(const QByteArray &name)
 {
     if (name.isEmpty() || !(IsAsciiLetter(name[0]) || name[0] == '_'))
@@ -621,8 +635,12 @@ QByteArray GuardedText(const QByteArray &text, const QString &page, TPageCopies 
         ++blanks;
     if (text.mid(blanks, 9).toLower() == "<!doctype") {
         const qsizetype end = DeclarationEnd(text, blanks);
+        const QByteArray declaration = text.mid(blanks, end - blanks);
+        // The page's own declaration only when it is closed and holds no
+        // other "<": one that runs on would take the guard below into it.
         // The character set must be declared within the first 1024 bytes.
-        lead += end - blanks <= 512 ? text.mid(blanks, end - blanks) : QByteArray("<!DOCTYPE html>");
+        const bool plain = declaration.size() <= 512 && declaration.endsWith('>') && declaration.count('<') == 1;
+        lead += plain ? declaration : QByteArray("<!DOCTYPE html>");
         i = end;
     }
 
@@ -692,7 +710,7 @@ QByteArray GuardedText(const QByteArray &text, const QString &page, TPageCopies 
                 TPageTag tag;
                 if (!ReadTag(text, i, tag))
                     break;
-                if (!leftOut.contains(tag.Name))
+                if (!leftOut.contains(tag.Name) && IsPlainTagName(tag.Name))
                     out += "</" + tag.Name + '>';
             } else if (i + 1 >= n) {
                 out += "&lt;/";
@@ -725,7 +743,7 @@ QByteArray GuardedText(const QByteArray &text, const QString &page, TPageCopies 
                 break;
             continue;
         }
-        bool written = !leftOut.contains(tag.Name);
+        bool written = !leftOut.contains(tag.Name) && IsPlainTagName(tag.Name);
         if (tag.Name == "meta") {
             const QByteArray declared = DeclaredCharset(tag);
             if (!declared.isEmpty() && charset.isEmpty())
